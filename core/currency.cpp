@@ -1,0 +1,13 @@
+#include "currency.h"
+
+#include <QLocale>
+
+#include <cmath>
+
+QString formatCurrency(double amount) {
+    return QLocale().toCurrencyString(amount);
+}
+
+std::int64_t toCents(double dollars) {
+    return std::llround(dollars * 100.0);
+}

@@ -1,0 +1,11 @@
+#include "dispense.h"
+
+#include "panelops.h"
+
+void canTick(PanelOps& panel) {
+    const float top = panel.getCanTop();
+    if (top < CAN_REST_TOP)
+        panel.setCanTop(top + CAN_STEP);
+    else
+        panel.setCanTimer(0);
+}

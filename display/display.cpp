@@ -1,0 +1,13 @@
+#include "display.h"
+
+#include "characters.h"
+#include "machinestate.h"
+#include "panelops.h"
+
+void displayTick(MachineState& state, PanelOps& panel) {
+    if (state.displayFrozen)
+        return;
+    if (characterCount(state.marqueeText) > DISPLAY_WIDTH)
+        state.marqueeText = rotatedLeft(state.marqueeText);
+    panel.setDisplayText(firstCharacters(state.marqueeText, DISPLAY_WIDTH));
+}
