@@ -4,8 +4,8 @@ namespace {
 
 // UTF-16 units taken by the character starting at `pos`.
 qsizetype unitsAt(const QString& text, qsizetype pos) {
-    const bool pair = pos + 1 < text.size() && text[pos].isHighSurrogate() &&
-                      text[pos + 1].isLowSurrogate();
+    const bool pair =
+        pos + 1 < text.size() && text[pos].isHighSurrogate() && text[pos + 1].isLowSurrogate();
     return pair ? 2 : 1;
 }
 

@@ -34,13 +34,20 @@ private slots:
         QTest::addColumn<double>("amount");
         QTest::addColumn<QString>("digits");
         QTest::addColumn<QString>("symbol");
-        QTest::newRow("de_DE") << "de_DE" << 1.8 << "1,80" << "€";
-        QTest::newRow("de_DE grouping") << "de_DE" << 1234.5 << "1.234,50" << "€";
-        QTest::newRow("fr_CH") << "fr_CH" << 2.2 << "2,20" << "CHF";
-        QTest::newRow("ja_JP has no decimals") << "ja_JP" << 2.0 << "2" << "￥";
-        QTest::newRow("C") << "C" << 0.05 << "0.05" << "";
-        QTest::newRow("zero in de_DE") << "de_DE" << 0.0 << "0,00" << "€";
-        QTest::newRow("zero in ja_JP") << "ja_JP" << 0.0 << "0" << "￥";
+        QTest::newRow("de_DE") << "de_DE" << 1.8 << "1,80"
+                               << "€";
+        QTest::newRow("de_DE grouping") << "de_DE" << 1234.5 << "1.234,50"
+                                        << "€";
+        QTest::newRow("fr_CH") << "fr_CH" << 2.2 << "2,20"
+                               << "CHF";
+        QTest::newRow("ja_JP has no decimals") << "ja_JP" << 2.0 << "2"
+                                               << "￥";
+        QTest::newRow("C") << "C" << 0.05 << "0.05"
+                           << "";
+        QTest::newRow("zero in de_DE") << "de_DE" << 0.0 << "0,00"
+                                       << "€";
+        QTest::newRow("zero in ja_JP") << "ja_JP" << 0.0 << "0"
+                                       << "￥";
     }
     void formatsReadablyUnderOtherLocales() {
         QFETCH(QString, locale);

@@ -59,7 +59,8 @@ private slots:
         const QStringList shown = frames(2 * period + 1);
         QCOMPARE(shown[0], first);
         for (int i = 0; i < shown.size(); ++i) {
-            QCOMPARE(characterCount(shown[i]), std::min<qsizetype>(DISPLAY_WIDTH, characterCount(text)));
+            QCOMPARE(characterCount(shown[i]),
+                     std::min<qsizetype>(DISPLAY_WIDTH, characterCount(text)));
             QCOMPARE(shown[i], shown[i % period]);
             if (period > 1 && i % period)
                 QVERIFY(shown[i] != shown[0]);

@@ -56,10 +56,10 @@ private slots:
         QTest::newRow("2 dollar") << "2d" << 2.0 << "$2.00";
         QTest::newRow("can alone") << "can" << 0.0 << "$0.00";
         QTest::newRow("can after a coin") << "50c can" << 0.5 << "$0.50";
-        QTest::newRow("ten 10 cent") << "10c 10c 10c 10c 10c 10c 10c 10c 10c 10c"
-                                     << std::nextafter(1.0, 0.0) << "$1.00";
-        QTest::newRow("1.80 one step short") << "20c 50c 10c 1d" << std::nextafter(1.8, 0.0)
-                                             << "$1.80";
+        QTest::newRow("ten 10 cent")
+            << "10c 10c 10c 10c 10c 10c 10c 10c 10c 10c" << std::nextafter(1.0, 0.0) << "$1.00";
+        QTest::newRow("1.80 one step short")
+            << "20c 50c 10c 1d" << std::nextafter(1.8, 0.0) << "$1.80";
         QTest::newRow("no upper limit") << QString("2d ").repeated(60) << 120.0 << "$120.00";
     }
     void dropAddsTheCoinAndShowsTheCredit() {
@@ -76,8 +76,10 @@ private slots:
     void refundPaysTheWholeCredit_data() {
         QTest::addColumn<QString>("drops");
         QTest::addColumn<QString>("change");
-        QTest::newRow("no credit") << "" << "$0.00";
-        QTest::newRow("coins") << "2d 50c 5c" << "$2.55";
+        QTest::newRow("no credit") << ""
+                                   << "$0.00";
+        QTest::newRow("coins") << "2d 50c 5c"
+                               << "$2.55";
         QTest::newRow("ten 10 cent") << QString("10c ").repeated(10) << "$1.00";
     }
     void refundPaysTheWholeCredit() {
@@ -98,7 +100,8 @@ private slots:
         QTest::addColumn<int>("index");
         QTest::addColumn<QString>("price");
         for (int i = 0; i < SELECTION_COUNT; ++i)
-            QTest::addRow("no credit, selection %d", i) << "" << i << formatCurrency(PRICE_TABLE[i]);
+            QTest::addRow("no credit, selection %d", i)
+                << "" << i << formatCurrency(PRICE_TABLE[i]);
         QTest::newRow("5 cent short") << "1d 50c 20c 5c" << 0 << "$1.80";
         QTest::newRow("2 dollar on 2.20") << "2d" << 2 << "$2.20";
     }
@@ -128,8 +131,7 @@ private slots:
         QTest::newRow("shows 1.80, buys 1.80") << "20c 50c 10c 1d" << 0 << "$0.00";
         QTest::newRow("shows 2.00, buys 2.00")
             << QString("10c ").repeated(10) + "1d" << 1 << "$0.00";
-        QTest::newRow("shows 2.20, buys 2.20")
-            << QString("10c ").repeated(22) << 5 << "$0.00";
+        QTest::newRow("shows 2.20, buys 2.20") << QString("10c ").repeated(22) << 5 << "$0.00";
     }
     void pressWithEnoughCreditSells() {
         QFETCH(QString, drops);
@@ -137,12 +139,10 @@ private slots:
         QFETCH(QString, change);
         insert(drops);
         pressSelection(state, panel, index);
-        const QStringList sale = {"setDisplayTimer 0",
-                                  "setDisplayText " + formatCurrency(PRICE_TABLE[index]),
-                                  "setCanTop 6000",
-                                  "setCanTimer 50",
-                                  "setChangeText " + change,
-                                  "setDisplayTimer 500"};
+        const QStringList sale = {
+            "setDisplayTimer 0",       "setDisplayText " + formatCurrency(PRICE_TABLE[index]),
+            "setCanTop 6000",          "setCanTimer 50",
+            "setChangeText " + change, "setDisplayTimer 500"};
         QCOMPARE(panel.take(), sale);
         QCOMPARE(state.credit, 0.0);
         QVERIFY(state.changeAmount.value() >= 0.0);
@@ -210,7 +210,8 @@ private slots:
         QTest::addColumn<QString>("drops");
         QTest::addColumn<QString>("marquee");
         QTest::newRow("no credit") << "" << IDLE_MESSAGE;
-        QTest::newRow("credit") << "50c 20c" << "$0.70";
+        QTest::newRow("credit") << "50c 20c"
+                                << "$0.70";
     }
     void releaseRestoresTheCreditOrTheIdleMessage() {
         QFETCH(QString, drops);

@@ -1,0 +1,74 @@
+#include "artwork.h"
+
+#include <QFile>
+#include <QIcon>
+
+#include <array>
+
+namespace {
+
+struct Art {
+    std::string_view name;
+    std::string_view suffix;
+};
+
+constexpr std::array<Art, 18> PICTURES = {{
+    {"stand", "jpg"},
+    {"can", "gif"},
+    {"label0", "jpg"},
+    {"label1", "jpg"},
+    {"label2", "jpg"},
+    {"label3", "jpg"},
+    {"label4", "jpg"},
+    {"label5", "jpg"},
+    {"label6", "jpg"},
+    {"label7", "jpg"},
+    {"label8", "gif"},
+    {"label9", "jpg"},
+    {"coin5c", "jpg"},
+    {"coin10c", "jpg"},
+    {"coin20c", "jpg"},
+    {"coin50c", "jpg"},
+    {"coin1d", "jpg"},
+    {"coin2d", "jpg"},
+}};
+
+constexpr QPoint HAND_HOT_SPOT(12, 1);
+
+QString resource(std::string_view name, std::string_view suffix) {
+    return QStringLiteral(":/art/%1.%2")
+        .arg(QLatin1StringView(name.data(), name.size()),
+             QLatin1StringView(suffix.data(), suffix.size()));
+}
+
+} // namespace
+
+QPixmap artwork(std::string_view name, qreal devicePixelRatio) {
+    for (const Art& art : PICTURES) {
+        if (art.name != name)
+            continue;
+        if (devicePixelRatio > 1.0) {
+            const QString sharp = resource(std::string(name) + "@2x", art.suffix);
+            QPixmap pixmap;
+            if (QFile::exists(sharp) && pixmap.load(sharp)) {
+                pixmap.setDevicePixelRatio(2.0);
+                return pixmap;
+            }
+        }
+        return QPixmap(resource(name, art.suffix));
+    }
+    return {};
+}
+
+QPixmap coinIcon(std::string_view name) {
+    return QPixmap(resource(name, "ico"));
+}
+
+QCursor handCursor(Hand hand) {
+    const QPixmap image(resource(hand == Hand::Pointing ? "hand" : "handno", "cur"));
+    return QCursor(image, HAND_HOT_SPOT.x(), HAND_HOT_SPOT.y());
+}
+
+QIcon appIcon() {
+    return QIcon(QPixmap(resource("coin2d", "ico"))); // QIcon would not read the .ico by name
+}

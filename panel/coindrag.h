@@ -1,0 +1,54 @@
+#pragma once
+
+#include "coins.h"
+#include "dragimage.h"
+
+#include <QCursor>
+#include <QObject>
+
+#include <array>
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+// Dragging coins and the can inside the window. A press on a source starts
+// the drag at once; the picture stays put and the pointer shows the drag
+// image, which changes as the pointer crosses the window; letting go over
+// the slot drops the source there. The drag ends with nothing dropped when
+// the button comes up anywhere else, on Escape, or when the window loses
+// the mouse.
+class CoinDrag : public QObject {
+public:
+    using Drop = std::function<void(DropSource)>;
+
+    CoinDrag(QWidget* window, QWidget* slot, Drop drop);
+    ~CoinDrag() override;
+
+    // `picture` becomes a drag source for `source`.
+    void addSource(QWidget* picture, DropSource source);
+
+    bool isDragging() const { return m_dragged.has_value(); }
+    // The drag image of `coin`, kept from drag to drag.
+    DragImage dragImage(const Coin& coin) const;
+    // What lies under `windowPos`, a point in the window's coordinates.
+    Under underPoint(QPoint windowPos) const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void start(QWidget* picture, QPoint pressPos);
+    void moveTo(QPoint globalPos);
+    void finish(std::optional<QPoint> releaseGlobalPos);
+    QCursor cursorFor(DropSource source) const;
+
+    QWidget* m_window;
+    QWidget* m_slot;
+    Drop m_drop;
+    std::array<DragImage, COINS.size()> m_dragImage{};
+    std::array<QCursor, COINS.size()> m_coinCursor;
+    QCursor m_outline; // the can's, set when its drag starts
+    QCursor m_hands[2];
+    std::optional<DropSource> m_dragged;
+};

@@ -1,0 +1,31 @@
+#include "fonts.h"
+
+#include <QFontMetricsF>
+#include <QStringList>
+
+namespace {
+
+constexpr double PIXELS_PER_POINT = 96.0 / 72.0;
+
+QStringList families(FontFace face) {
+    if (face == FontFace::Mono)
+        return {"Courier New", "Liberation Mono", "Cousine", "DejaVu Sans Mono", "Monospace"};
+    return {"MS Sans Serif", "Liberation Sans", "Arimo", "Arial", "DejaVu Sans", "Sans Serif"};
+}
+
+} // namespace
+
+QFont panelFont(FontFace face, double points, int columns, int width) {
+    QFont font;
+    font.setFamilies(families(face));
+    font.setStyleHint(face == FontFace::Mono ? QFont::TypeWriter : QFont::SansSerif);
+    font.setFixedPitch(face == FontFace::Mono);
+    font.setBold(true);
+    font.setPixelSize(qRound(points * PIXELS_PER_POINT));
+    if (columns > 0) {
+        while (font.pixelSize() > 6 &&
+               QFontMetricsF(font).horizontalAdvance(QString(columns, u'M')) > width)
+            font.setPixelSize(font.pixelSize() - 1);
+    }
+    return font;
+}

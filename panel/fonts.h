@@ -1,0 +1,10 @@
+#pragma once
+
+#include "layout.h"
+
+#include <QFont>
+
+// The bold font of `face` at `points` (sized for 96 dots per inch). The
+// fixed-pitch face is made small enough for `columns` characters to fit in
+// `width` pixels.
+QFont panelFont(FontFace face, double points, int columns = 0, int width = 0);

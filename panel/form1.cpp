@@ -1,0 +1,187 @@
+#include "form1.h"
+
+#include "artwork.h"
+#include "captionbutton.h"
+#include "coindrag.h"
+#include "dispense.h"
+#include "display.h"
+#include "fonts.h"
+#include "layout.h"
+#include "picture.h"
+#include "picturebutton.h"
+#include "shape.h"
+#include "vending.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+
+namespace {
+
+constexpr auto WINDOW_TITLE = "Vending Machine - Orvanel";
+
+QString text(std::string_view view) {
+    return QString::fromUtf8(view.data(), static_cast<qsizetype>(view.size()));
+}
+
+void setColours(QWidget* widget, QPalette::ColorRole inkRole, QPalette::ColorRole fillRole,
+                const Look& look) {
+    QPalette palette = widget->palette();
+    if (look.ink != NO_COLOUR)
+        palette.setColor(inkRole, QColor::fromRgba(look.ink));
+    if (look.fill != NO_COLOUR) {
+        palette.setColor(fillRole, QColor::fromRgba(look.fill));
+        widget->setAutoFillBackground(true);
+    }
+    widget->setPalette(palette);
+}
+
+// Periods of 0 stop a timer; a running timer told its own period keeps its beat.
+void setPeriod(QTimer& timer, int periodMs) {
+    if (periodMs == 0)
+        timer.stop();
+    else if (!timer.isActive() || timer.interval() != periodMs)
+        timer.start(periodMs);
+}
+
+} // namespace
+
+Form1::Form1(QWidget* parent) : QWidget(parent) {
+    setWindowTitle(WINDOW_TITLE);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setWindowIcon(appIcon());
+    setFixedSize(toPixels(CLIENT_WIDTH_TWIPS), toPixels(CLIENT_HEIGHT_TWIPS));
+    QPalette background = palette();
+    background.setColor(QPalette::Window, QColor::fromRgba(WINDOW_BACKGROUND));
+    setPalette(background);
+    setAutoFillBackground(true);
+
+    // Bottom first, so that each control lies above those created before it.
+    const auto controls = panelLayout();
+    QWidget* slot = nullptr;
+    std::vector<std::pair<QWidget*, DropSource>> sources;
+    for (auto it = controls.rbegin(); it != controls.rend(); ++it) {
+        QWidget* widget = createControl(*it);
+        widget->setObjectName(controlName(*it));
+        widget->setGeometry(pixelRect(*it));
+        if (it->name == "imgSlot")
+            slot = widget;
+        else if (it->name == "imgCan")
+            sources.emplace_back(widget, DropSource::OtherPicture);
+        for (const Coin& coin : COINS) {
+            if (coin.picture == it->name) {
+                widget->setToolTip(text(coin.tooltip));
+                sources.emplace_back(widget, coin.source);
+            }
+        }
+    }
+    m_drag = new CoinDrag(this, slot, [this](DropSource source) { dropOnSlot(m_state, source); });
+    for (auto [widget, source] : sources)
+        m_drag->addSource(widget, source);
+
+    QWidget* previous = nullptr;
+    for (int i = 0; i < SELECTION_COUNT; ++i) {
+        auto* button = findChild<QWidget*>(controlName(*findControl("cmdOrder", i)));
+        if (previous)
+            setTabOrder(previous, button);
+        previous = button;
+    }
+    setTabOrder(previous, m_change);
+    setTabOrder(m_change, findChild<QWidget*>("cmdMoneyBack"));
+    findChild<QWidget*>("cmdOrder(0)")->setFocus();
+
+    m_displayTimer.setObjectName("timerDisplay");
+    m_canTimer.setObjectName("timerCanOut");
+    for (QTimer* timer : {&m_displayTimer, &m_canTimer})
+        timer->setTimerType(Qt::PreciseTimer);
+    connect(&m_displayTimer, &QTimer::timeout, this, [this] { displayTick(m_state, *this); });
+    connect(&m_canTimer, &QTimer::timeout, this, [this] { canTick(*this); });
+
+    onLoad(m_state);
+    m_displayTimer.start(DISPLAY_PERIOD_MS);
+
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+Form1::~Form1() = default;
+
+QWidget* Form1::createControl(const Control& control) {
+    const Look& look = control.look;
+    switch (control.kind) {
+    case Kind::PushButton: {
+        auto* button = new CaptionButton(text(look.text), this);
+        button->setFont(panelFont(look.font, look.pointSize));
+        button->setAutoDefault(true); // Enter clicks it like Space
+        connect(button, &QPushButton::clicked, this, [this] { refund(m_state, *this); });
+        return button;
+    }
+    case Kind::TextBox: {
+        m_change = new QLineEdit(this);
+        m_change->setReadOnly(true);
+        m_change->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        m_change->setFont(panelFont(look.font, look.pointSize));
+        setColours(m_change, QPalette::Text, QPalette::Base, look);
+        return m_change;
+    }
+    case Kind::PictureButton: {
+        auto* button = new PictureButton(artwork(look.image, qApp->devicePixelRatio()), this);
+        const int index = control.index;
+        connect(button, &PictureButton::mouseDown, this,
+                [this, index] { pressSelection(m_state, *this, index); });
+        connect(button, &PictureButton::mouseUp, this,
+                [this] { releaseSelection(m_state, *this); });
+        return button;
+    }
+    case Kind::Line:
+    case Kind::Rectangle:
+        return new Shape(control, this);
+    case Kind::Picture: {
+        auto* picture =
+            new Picture(artwork(look.image, qApp->devicePixelRatio()), look.stretch, this);
+        picture->setToolTip(text(look.tooltip));
+        if (control.name == "imgCan") {
+            m_can = picture;
+            m_canTop = static_cast<float>(control.top);
+        }
+        return picture;
+    }
+    case Kind::Label: {
+        auto* label = new QLabel(text(look.text), this);
+        const QRect box = pixelRect(control);
+        label->setFont(look.font == FontFace::Mono
+                           ? panelFont(look.font, look.pointSize, DISPLAY_WIDTH, box.width())
+                           : panelFont(look.font, look.pointSize));
+        label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        setColours(label, QPalette::WindowText, QPalette::Window, look);
+        if (control.name == "lblDisplay")
+            m_display = label;
+        return label;
+    }
+    }
+    return nullptr;
+}
+
+void Form1::setDisplayText(const QString& text) {
+    m_display->setText(text);
+}
+
+void Form1::setChangeText(const QString& text) {
+    m_change->setText(text);
+}
+
+void Form1::setCanTop(float twips) {
+    m_canTop = twips;
+    m_can->move(m_can->x(), toPixels(twips));
+}
+
+void Form1::setDisplayTimer(int periodMs) {
+    setPeriod(m_displayTimer, periodMs);
+}
+
+void Form1::setCanTimer(int periodMs) {
+    setPeriod(m_canTimer, periodMs);
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "machinestate.h"
+#include "panelops.h"
+
+#include <QTimer>
+#include <QWidget>
+
+class CoinDrag;
+class QLabel;
+class QLineEdit;
+struct Control;
+
+// The machine's one window. It owns the machine's state and its two timers,
+// turns the user's input and the timers' ticks into the machine's
+// operations, and carries out what they ask of the panel. Its controls are
+// named as in the layout, so they can be found with findChild.
+class Form1 : public QWidget, private PanelOps {
+    Q_OBJECT
+
+public:
+    explicit Form1(QWidget* parent = nullptr);
+    ~Form1() override;
+
+    const MachineState& state() const { return m_state; }
+    const CoinDrag& drag() const { return *m_drag; }
+
+private:
+    QWidget* createControl(const Control& control);
+
+    void setDisplayText(const QString& text) override;
+    void setChangeText(const QString& text) override;
+    float getCanTop() const override { return m_canTop; }
+    void setCanTop(float twips) override;
+    void setDisplayTimer(int periodMs) override;
+    void setCanTimer(int periodMs) override;
+
+    MachineState m_state;
+    QLabel* m_display = nullptr;
+    QLineEdit* m_change = nullptr;
+    QWidget* m_can = nullptr;
+    float m_canTop = 0; // twips, which whole pixels cannot hold
+    QTimer m_displayTimer{this};
+    QTimer m_canTimer{this};
+    CoinDrag* m_drag = nullptr;
+};

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QRect>
+#include <QRgb>
+#include <QString>
+
+#include <span>
+#include <string_view>
+
+// Positions on the panel are in twips; 15 make one device-independent pixel.
+inline constexpr int TWIPS_PER_PIXEL = 15;
+inline constexpr int CLIENT_WIDTH_TWIPS = 8385;
+inline constexpr int CLIENT_HEIGHT_TWIPS = 7995;
+
+constexpr int toPixels(double twips) {
+    const double pixels = twips / TWIPS_PER_PIXEL;
+    return static_cast<int>(pixels < 0 ? pixels - 0.5 : pixels + 0.5);
+}
+
+enum class Kind { PushButton, TextBox, PictureButton, Line, Picture, Rectangle, Label };
+enum class FontFace { None, Sans, Mono };
+
+inline constexpr QRgb NO_COLOUR = 0x00000000; // fully transparent
+inline constexpr QRgb BLACK = 0xff000000;
+inline constexpr QRgb WHITE = 0xffffffff;
+inline constexpr QRgb LIGHT_GREY = 0xffc0c0c0;
+inline constexpr QRgb GREY = 0xff808080;
+inline constexpr QRgb DISPLAY_GREEN = 0xff00c000;
+inline constexpr QRgb CHANGE_RED = 0xffc00000;
+inline constexpr QRgb WINDOW_BACKGROUND = WHITE;
+
+// How a control looks; each kind reads only the fields that concern it.
+struct Look {
+    std::string_view image{}; // artwork name, see artwork.h; empty for none
+    bool stretch = false;     // picture scaled to fill its box
+    QRgb ink = NO_COLOUR;     // text, line or outline colour
+    QRgb fill = NO_COLOUR;    // background or fill colour
+    int penPixels = 0;        // line or outline width
+    FontFace font = FontFace::None;
+    double pointSize = 0;    // at 96 dots per inch
+    std::string_view text{}; // caption or initial text
+    std::string_view tooltip{};
+};
+
+struct Control {
+    std::string_view name;
+    int index; // place in a control group, -1 for a single control
+    Kind kind;
+    int left, top;     // twips
+    int width, height; // twips; for a line, the offset of its end point
+    Look look;
+};
+
+// Every control of the window, topmost first.
+std::span<const Control> panelLayout();
+
+// The control called `name` (with `index` in a group), or nullptr.
+const Control* findControl(std::string_view name, int index = -1);
+
+// Where a control lies on the window in pixels. Lines and outlines are drawn
+// centred on their edges, so their boxes take in the part outside the edge.
+QRect pixelRect(const Control& control);
+
+// True for the controls that take no mouse events of their own.
+constexpr bool isDecoration(Kind kind) {
+    return kind == Kind::Line || kind == Kind::Rectangle;
+}
+
+// The object name of a control's widget: "imgSlot", or "cmdOrder(3)" in a group.
+QString controlName(const Control& control);

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "form1.h"
+
+#include <QMetaObject>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+
+// Reaching into a shown window the way the user and its timers would.
+struct PanelFixture {
+    Form1& form;
+
+    QWidget* control(const char* name) const { return form.findChild<QWidget*>(name); }
+    QTimer* timer(const char* name) const { return form.findChild<QTimer*>(name); }
+
+    // One tick of a timer, as if its period had passed.
+    void tick(const char* name, int times = 1) const {
+        for (int i = 0; i < times; ++i)
+            QMetaObject::invokeMethod(timer(name), "timeout");
+    }
+
+    // Presses on `source`, moves through `path` (window coordinates) and lets
+    // go at its last point. While the button is down the source gets every
+    // mouse event, as under the window system's grab.
+    void drag(QWidget* source, const QList<QPoint>& path) const {
+        const QPoint start = source->rect().center();
+        QTest::mousePress(source, Qt::LeftButton, {}, start);
+        for (const QPoint& point : path)
+            moveOver(source, point);
+        QTest::mouseRelease(source, Qt::LeftButton, {}, source->mapFrom(&form, path.last()));
+    }
+
+    void moveOver(QWidget* source, QPoint windowPoint) const {
+        QMouseEvent move(QEvent::MouseMove, source->mapFrom(&form, windowPoint),
+                         form.mapToGlobal(windowPoint), Qt::NoButton, Qt::LeftButton, {});
+        QApplication::sendEvent(source, &move);
+    }
+
+    QPoint centreOf(const char* name) const { return control(name)->geometry().center(); }
+
+    // Drops coins, named by their pictures, on the slot.
+    void insert(std::initializer_list<const char*> coins) const {
+        for (const char* coin : coins)
+            drag(control(coin), {centreOf("imgSlot")});
+    }
+};

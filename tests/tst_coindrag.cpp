@@ -1,0 +1,185 @@
+#include "artwork.h"
+#include "coindrag.h"
+#include "panelfixture.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QTest>
+
+class TestCoinDrag : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<Form1> form;
+    std::optional<PanelFixture> panel;
+
+    // Points of the window: bare surface, the tray (bare under shapes) and
+    // some controls.
+    static constexpr QPoint BARE{550, 200};
+    static constexpr QPoint TRAY{150, 500};
+    static constexpr QPoint PHOTO{150, 200};
+
+    QString display() const { return static_cast<QLabel*>(panel->control("lblDisplay"))->text(); }
+    QString change() const { return static_cast<QLineEdit*>(panel->control("txtChange"))->text(); }
+    DragImage dragImage(int coin) const { return form->drag().dragImage(COINS[coin]); }
+    QImage pointer() const {
+        const QCursor* cursor = QGuiApplication::overrideCursor();
+        return cursor ? cursor->pixmap().toImage() : QImage();
+    }
+    static QImage hand(Hand which) { return handCursor(which).pixmap().toImage(); }
+    int canTop() const { return panel->control("imgCan")->y(); }
+
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+    void init() {
+        form = std::make_unique<Form1>();
+        panel.emplace(PanelFixture{*form});
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    }
+    void cleanup() {
+        QVERIFY(!QGuiApplication::overrideCursor());
+        panel.reset();
+        form.reset();
+    }
+
+    void aCoinOnTheSlotAddsItsValue_data() {
+        QTest::addColumn<int>("coin");
+        QTest::addColumn<QString>("shown");
+        for (int i = 0; i < int(COINS.size()); ++i)
+            QTest::newRow(COINS[i].tooltip.data())
+                << i << QLocale().toCurrencyString(COINS[i].value);
+    }
+    void aCoinOnTheSlotAddsItsValue() {
+        QFETCH(int, coin);
+        QFETCH(QString, shown);
+        QWidget* picture = panel->control(COINS[coin].picture.data());
+        const QRect where = picture->geometry();
+        QCOMPARE(picture->toolTip(), COINS[coin].tooltip.data());
+        panel->drag(picture, {BARE, panel->centreOf("imgSlot")});
+        QVERIFY(form->state().credit == COINS[coin].value);
+        QCOMPARE(display(), "Vending Machin"); // picked up at the next tick
+        panel->tick("timerDisplay");
+        QCOMPARE(display(), shown);
+        QCOMPARE(picture->geometry(), where); // coins are not used up
+    }
+
+    void aCoinLetGoAnywhereElseAddsNothing_data() {
+        QTest::addColumn<QPoint>("where");
+        QTest::newRow("photograph") << PHOTO;
+        QTest::newRow("bare surface") << BARE;
+        QTest::newRow("tray") << TRAY;
+        QTest::newRow("selection") << QPoint(424, 218);
+        QTest::newRow("display") << QPoint(424, 24);
+        QTest::newRow("change box") << QPoint(386, 504);
+        QTest::newRow("outside the window") << QPoint(700, 100);
+    }
+    void aCoinLetGoAnywhereElseAddsNothing() {
+        QFETCH(QPoint, where);
+        panel->drag(panel->control("img2d"), {panel->centreOf("imgSlot"), where});
+        QCOMPARE(form->state().credit, 0.0);
+        QCOMPARE(form->state().marqueeText, IDLE_MESSAGE);
+    }
+
+    // The drag image changes on the bare window and on the slot only, and the
+    // coin keeps it for its later drags.
+    void theDragImageFollowsWhatLiesUnderThePointer() {
+        QWidget* coin = panel->control("img50c");
+        const int fifty = 3;
+        QTest::mousePress(coin, Qt::LeftButton, {}, coin->rect().center());
+        QCOMPARE(dragImage(fifty), DragImage::OwnIcon);
+        QCOMPARE(pointer(), coin->cursor().pixmap().toImage());
+        panel->moveOver(coin, panel->centreOf("cmdOrder(5)"));
+        QCOMPARE(dragImage(fifty), DragImage::OwnIcon);
+        panel->moveOver(coin, TRAY);
+        QCOMPARE(dragImage(fifty), DragImage::RefusingHand);
+        QCOMPARE(pointer(), hand(Hand::Refusing));
+        panel->moveOver(coin, PHOTO);
+        QCOMPARE(dragImage(fifty), DragImage::RefusingHand);
+        panel->moveOver(coin, panel->centreOf("imgSlot"));
+        QCOMPARE(dragImage(fifty), DragImage::PointingHand);
+        QCOMPARE(pointer(), hand(Hand::Pointing));
+        panel->moveOver(coin, PHOTO);
+        QTest::mouseRelease(coin, Qt::LeftButton, {}, coin->mapFrom(form.get(), PHOTO));
+        QVERIFY(!QGuiApplication::overrideCursor());
+
+        QTest::mousePress(coin, Qt::LeftButton, {}, coin->rect().center());
+        QCOMPARE(pointer(), hand(Hand::Pointing));
+        QTest::mouseRelease(coin, Qt::LeftButton, {}, coin->rect().center());
+        QCOMPARE(dragImage(0), DragImage::OwnIcon); // other coins untouched
+    }
+
+    void escapeEndsADragWithNothingDropped() {
+        QWidget* coin = panel->control("img1d");
+        QTest::mousePress(coin, Qt::LeftButton, {}, coin->rect().center());
+        panel->moveOver(coin, panel->centreOf("imgSlot"));
+        QTest::keyClick(form.get(), Qt::Key_Escape);
+        QVERIFY(!form->drag().isDragging());
+        QTest::mouseRelease(coin, Qt::LeftButton, {},
+                            coin->mapFrom(form.get(), panel->centreOf("imgSlot")));
+        QCOMPARE(form->state().credit, 0.0);
+    }
+
+    void theCanOnTheSlotAddsNothingButShowsTheCredit_data() {
+        QTest::addColumn<QStringList>("coins");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("no credit") << QStringList{} << "$0.00";
+        QTest::newRow("after a coin") << QStringList{"img50c"} << "$0.50";
+    }
+    void theCanOnTheSlotAddsNothingButShowsTheCredit() {
+        QFETCH(QStringList, coins);
+        QFETCH(QString, shown);
+        for (const QString& coin : coins)
+            panel->insert({qPrintable(coin)});
+        QWidget* can = panel->control("imgCan");
+        QTest::mousePress(can, Qt::LeftButton, {}, QPoint(60, 62)); // its visible row
+        panel->moveOver(can, BARE);
+        QVERIFY(QGuiApplication::overrideCursor()); // its outline
+        panel->moveOver(can, panel->centreOf("imgSlot"));
+        QCOMPARE(pointer().size(), can->size());
+        QTest::mouseRelease(can, Qt::LeftButton, {},
+                            can->mapFrom(form.get(), panel->centreOf("imgSlot")));
+        QCOMPARE(form->state().marqueeText, shown);
+        QCOMPARE(can->y(), 400); // the picture stayed where it was
+    }
+
+    void aSaleDropsTheCanIntoTheTrayInTenSteps() {
+        panel->insert({"img2d", "img20c"});
+        QWidget* selection = panel->control("cmdOrder(1)");
+        QTest::mousePress(selection, Qt::LeftButton);
+        QCOMPARE(change(), "$0.20");
+        QCOMPARE(canTop(), 400);
+        QVERIFY(panel->timer("timerCanOut")->isActive());
+        QCOMPARE(panel->timer("timerCanOut")->interval(), 50);
+        const QList<int> tops = {407, 413, 420, 427, 433, 440, 447, 453, 460, 467};
+        for (int top : tops) {
+            panel->tick("timerCanOut");
+            QCOMPARE(canTop(), top);
+        }
+        QVERIFY(panel->timer("timerCanOut")->isActive());
+        panel->tick("timerCanOut");
+        QCOMPARE(canTop(), 467);
+        QVERIFY(!panel->timer("timerCanOut")->isActive());
+        QTest::mouseRelease(selection, Qt::LeftButton);
+        // In the tray, above the floor and below its outline.
+        QCOMPARE(form->childAt(QPoint(140, 490)), panel->control("imgCan"));
+    }
+
+    void aSecondSaleMidDropStartsOverFromTheTop() {
+        panel->insert({"img2d"});
+        QTest::mouseClick(panel->control("cmdOrder(1)"), Qt::LeftButton);
+        panel->tick("timerCanOut", 4);
+        QCOMPARE(canTop(), 427);
+        panel->insert({"img2d", "img50c"});
+        QTest::mouseClick(panel->control("cmdOrder(9)"), Qt::LeftButton);
+        QCOMPARE(canTop(), 400);
+        QVERIFY(panel->timer("timerCanOut")->isActive());
+        panel->tick("timerCanOut", 11);
+        QCOMPARE(canTop(), 467);
+        QVERIFY(!panel->timer("timerCanOut")->isActive());
+    }
+};
+
+QTEST_MAIN(TestCoinDrag)
+#include "tst_coindrag.moc"
