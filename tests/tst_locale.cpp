@@ -32,13 +32,14 @@ QString escaped(const QString& text) {
         if (c >= 0x20 && c < 0x7f)
             out += QChar(c);
         else
-            out += u"<U+" + QString::number(uint(c), 16).toUpper().rightJustified(4, u'0') + u'>';
+            out += QStringLiteral("<U+%1>").arg(
+                QString::number(uint(c), 16).toUpper().rightJustified(4, u'0'));
     }
     return out;
 }
 
 char32_t zeroDigit() {
-    const QList<char32_t> zero = QLocale().zeroDigit().toUcs4();
+    const QList<uint> zero = QLocale().zeroDigit().toUcs4();
     return zero.isEmpty() ? U'0' : zero.first();
 }
 
@@ -199,7 +200,7 @@ private slots:
         dropOnSlot(state, DropSource::OtherPicture); // shows the credit, adds nothing
         const QString text = state.marqueeText;
         QCOMPARE(text, formatCurrency(amount));
-        const QList<char32_t> characters = text.toUcs4();
+        const QList<uint> characters = text.toUcs4(); // QList<char32_t> from Qt 6.5
         const qsizetype length = characterCount(text);
         QCOMPARE(length, characters.size());
         if (alwaysLong)
@@ -215,7 +216,9 @@ private slots:
             QCOMPARE(characterCount(frame), width);
             QString expected;
             for (qsizetype k = 0; k < width; ++k)
-                expected += QString::fromUcs4(&characters[(tick % period + k) % length], 1);
+                expected += QString::fromUcs4(
+                    reinterpret_cast<const char32_t*>(&characters[(tick % period + k) % length]),
+                    1);
             QCOMPARE(frame, expected);
             frames << frame;
             if (tick % period == 0)
