@@ -3,12 +3,14 @@
 #include "artwork.h"
 #include "captionbutton.h"
 #include "coindrag.h"
+#include "currency.h"
 #include "dispense.h"
 #include "display.h"
 #include "fonts.h"
 #include "layout.h"
 #include "picture.h"
 #include "picturebutton.h"
+#include "prices.h"
 #include "shape.h"
 #include "vending.h"
 
@@ -36,6 +38,40 @@ void setColours(QWidget* widget, QPalette::ColorRole inkRole, QPalette::ColorRol
         widget->setAutoFillBackground(true);
     }
     widget->setPalette(palette);
+}
+
+// What assistive technology says of a control: its name, with the price for
+// a selection, and how it is used.
+void describe(QWidget* widget, const Control& control) {
+    QString name = text(control.look.label);
+    QString description;
+    switch (control.kind) {
+    case Kind::PictureButton:
+        name += QStringLiteral(", ") + formatCurrency(PRICE_TABLE[control.index]);
+        description = QStringLiteral("Hold a mouse button down on it to buy");
+        break;
+    case Kind::PushButton:
+        description = QStringLiteral("Pays the whole credit into the change box");
+        break;
+    case Kind::TextBox:
+        description = QStringLiteral("The change or the money paid back");
+        break;
+    case Kind::Label: // the display's name is what it shows
+        if (control.name == "lblDisplay")
+            description = QStringLiteral("The machine's display");
+        break;
+    default:
+        break;
+    }
+    for (const Coin& coin : COINS) {
+        if (coin.picture == control.name) {
+            name = text(coin.tooltip);
+            description = QStringLiteral("Drag it onto the coin slot to pay");
+        }
+    }
+    if (!name.isEmpty())
+        widget->setAccessibleName(name);
+    widget->setAccessibleDescription(description);
 }
 
 // Periods of 0 stop a timer; a running timer told its own period keeps its beat.
@@ -67,6 +103,7 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
         QWidget* widget = createControl(*it);
         widget->setObjectName(controlName(*it));
         widget->setGeometry(pixelRect(*it));
+        describe(widget, *it);
         if (it->name == "imgSlot")
             slot = widget;
         else if (it->name == "imgCan")

@@ -40,6 +40,7 @@ struct Look {
     double pointSize = 0;    // at 96 dots per inch
     std::string_view text{}; // caption or initial text
     std::string_view tooltip{};
+    std::string_view label{}; // what assistive technology calls it
 };
 
 struct Control {

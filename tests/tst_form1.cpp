@@ -1,5 +1,6 @@
 #include "panelfixture.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -176,6 +177,33 @@ private slots:
             QTest::mouseClick(moneyBack, Qt::LeftButton);
         QCOMPARE(change(), "$1.20");
         QCOMPARE(form->state().credit, 0.0);
+    }
+
+    void controlsTellAssistiveTechnologyWhatTheyAre_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("cmdOrder(0)") << "Cola, $1.80";
+        QTest::newRow("cmdOrder(9)") << "Berry Max, $2.40";
+        QTest::newRow("cmdMoneyBack") << "Money Back";
+        QTest::newRow("img5c") << "5 cent";
+        QTest::newRow("img2d") << "2 dollar";
+        QTest::newRow("txtChange") << "Change";
+        QTest::newRow("lblDisplay") << "Vending Machin";
+    }
+    void controlsTellAssistiveTechnologyWhatTheyAre() {
+        QFETCH(QString, name);
+        QWidget* widget = panel->control(QTest::currentDataTag());
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+        QVERIFY(accessible);
+        QCOMPARE(accessible->text(QAccessible::Name), name);
+        QVERIFY(!accessible->text(QAccessible::Description).isEmpty());
+    }
+
+    void theChangeBoxTellsItsText() {
+        panel->insert({"img50c"});
+        QTest::mouseClick(panel->control("cmdMoneyBack"), Qt::LeftButton);
+        QAccessibleInterface* accessible =
+            QAccessible::queryAccessibleInterface(panel->control("txtChange"));
+        QCOMPARE(accessible->text(QAccessible::Value), "$0.50");
     }
 
     void theDisplayFontIsFixedPitchAndFitsFourteenCharacters() {

@@ -245,7 +245,12 @@ std::string listing(const std::vector<Event>& events) {
 // Random events, biased towards what makes the machine interesting: a
 // customer who pays for a favourite selection (and so sells it out), long
 // runs of one coin (large credits), runs of ticks, buttons pressed again
-// before their release, and a new machine from time to time.
+// before their release, and a new machine from time to time. Every machine
+// has a main favourite, each selection in turn, so that all of them sell out.
+//
+// A seed gives the same events with any compiler and standard library: the
+// engine is fully specified, the draws are made here rather than by the
+// std distributions, and never two in one expression.
 class EventGenerator {
 public:
     explicit EventGenerator(quint64 seed) : rng(seed) { newEpisode(); }
@@ -263,18 +268,23 @@ public:
             return *std::exchange(pending, std::nullopt);
         }
         const int roll = uniform(0, 99);
-        if (roll < 40)
+        if (roll < 50)
             return customerStep(model);
-        if (roll < 62)
+        if (roll < 66)
             return Event(uniform(0, reference::EVENT_COUNT - 2)); // anything but a load
-        if (roll < 76)
+        if (roll < 78)
             return run(Event::DisplayTick, uniform(1, 40));
-        if (roll < 84)
+        if (roll < 85)
             return run(Event::CanTick, uniform(1, 15));
-        if (roll < 89)
-            return run(coin(), chance(0.1) ? uniform(200, 3000) : uniform(2, 30));
-        if (roll < 94)
-            return run(reference::press(uniform(0, reference::SELECTIONS - 1)), uniform(2, 4));
+        if (roll < 89) {
+            const Event e = coin();
+            const bool long_ = chance(0.04);
+            return run(e, long_ ? uniform(200, 3000) : uniform(2, 30));
+        }
+        if (roll < 94) {
+            const Event e = reference::press(uniform(0, reference::SELECTIONS - 1));
+            return run(e, uniform(2, 4));
+        }
         if (roll < 98)
             return Event::Release;
         return Event::Refund;
@@ -283,14 +293,16 @@ public:
 private:
     std::mt19937_64 rng;
     int left = 0; // events until the next load
+    int episodes = 0;
     std::array<int, 2> favourites{};
     int target = 0;
     Event runEvent = Event::DisplayTick;
     int runLeft = 0;
     std::optional<Event> pending;
 
-    int uniform(int low, int high) { return std::uniform_int_distribution(low, high)(rng); }
-    bool chance(double p) { return std::bernoulli_distribution(p)(rng); }
+    // low..high, both included; the modulo's bias is far below what matters.
+    int uniform(int low, int high) { return low + int(rng() % std::uint64_t(high - low + 1)); }
+    bool chance(double p) { return double(rng() >> 11) * 0x1p-53 < p; }
     Event coin() { return Event(uniform(0, 5)); }
 
     Event run(Event e, int length) {
@@ -300,14 +312,19 @@ private:
     }
 
     int newTarget() {
-        return chance(0.7) ? favourites[std::size_t(uniform(0, 1))]
-                           : uniform(0, reference::SELECTIONS - 1);
+        const double p = double(rng() >> 11) * 0x1p-53;
+        if (p < 0.65)
+            return favourites[0];
+        if (p < 0.8)
+            return favourites[1];
+        return uniform(0, reference::SELECTIONS - 1);
     }
 
     void newEpisode() {
         const int kind = uniform(0, 3);
         left = kind == 0 ? uniform(1, 40) : kind == 3 ? uniform(1500, 6000) : uniform(100, 1500);
-        favourites = {uniform(0, reference::SELECTIONS - 1), uniform(0, reference::SELECTIONS - 1)};
+        favourites[0] = episodes++ % reference::SELECTIONS;
+        favourites[1] = uniform(0, reference::SELECTIONS - 1);
         target = newTarget();
         runLeft = 0;
         pending.reset();
