@@ -173,7 +173,7 @@ std::string differences(const reference::Machine& model, const CoreMachine& core
 }
 
 struct Mismatch {
-    std::size_t index; // of the event after which the two first differ
+    std::ptrdiff_t index; // of the event after which the two first differ, -1 before any
     std::string what;
 };
 
@@ -181,7 +181,9 @@ struct Mismatch {
 std::optional<Mismatch> replay(const std::vector<Event>& events) {
     reference::Machine model;
     CoreMachine core;
-    for (std::size_t i = 0; i < events.size(); ++i) {
+    if (std::string what = differences(model, core); !what.empty())
+        return Mismatch{-1, std::move(what)};
+    for (std::ptrdiff_t i = 0; i < std::ptrdiff_t(events.size()); ++i) {
         model.apply(events[i]);
         core.apply(events[i]);
         std::string what = differences(model, core);
@@ -202,7 +204,7 @@ std::vector<Event> shrink(std::vector<Event> events) {
                              events.begin() + std::min(events.size(), start + chunk), events.end());
             budget -= std::int64_t(candidate.size());
             if (const auto mismatch = replay(candidate)) {
-                candidate.resize(mismatch->index + 1);
+                candidate.resize(std::size_t(mismatch->index + 1));
                 events = std::move(candidate);
             } else {
                 start += chunk;
@@ -406,6 +408,7 @@ private slots:
         CoreMachine core;
         std::vector<Event> sinceLoad; // the events that made the current state
         RunStats stats;
+        QVERIFY2(differences(model, core).empty(), differences(model, core).c_str());
 
         for (qint64 n = 0; n < events; ++n) {
             const Event e = generator.next(model);
@@ -485,8 +488,8 @@ private:
                    " events since the last load does not fail: the run depends on more than "
                    "those events\n";
         } else {
-            const std::vector<Event> prefix(
-                sinceLoad.begin(), sinceLoad.begin() + std::ptrdiff_t(mismatch->index + 1));
+            const std::vector<Event> prefix(sinceLoad.begin(),
+                                            sinceLoad.begin() + (mismatch->index + 1));
             out += "  shortest failing prefix, " + std::to_string(prefix.size()) +
                    " events on a freshly loaded machine:\n" + listing(prefix);
             const std::vector<Event> shrunk = shrink(prefix);
