@@ -2,14 +2,18 @@
 
 #include "form1.h"
 
+#include <QLabel>
+#include <QLineEdit>
 #include <QMetaObject>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
 
-// Reaching into a shown window the way the user and its timers would.
+// A shown window, reached into the way the user and its timers would.
 struct PanelFixture {
-    Form1& form;
+    Form1 form;
+
+    PanelFixture() { form.show(); }
 
     QWidget* control(const char* name) const { return form.findChild<QWidget*>(name); }
     QTimer* timer(const char* name) const { return form.findChild<QTimer*>(name); }
@@ -36,6 +40,9 @@ struct PanelFixture {
                          form.mapToGlobal(windowPoint), Qt::NoButton, Qt::LeftButton, {});
         QApplication::sendEvent(source, &move);
     }
+
+    QString display() const { return static_cast<QLabel*>(control("lblDisplay"))->text(); }
+    QString change() const { return static_cast<QLineEdit*>(control("txtChange"))->text(); }
 
     QPoint centreOf(const char* name) const { return control(name)->geometry().center(); }
 

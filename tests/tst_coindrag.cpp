@@ -11,8 +11,7 @@
 class TestCoinDrag : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<Form1> form;
-    std::optional<PanelFixture> panel;
+    std::unique_ptr<PanelFixture> panel;
 
     // Points of the window: bare surface, the tray (bare under shapes) and
     // some controls.
@@ -20,9 +19,7 @@ class TestCoinDrag : public QObject {
     static constexpr QPoint TRAY{150, 500};
     static constexpr QPoint PHOTO{150, 200};
 
-    QString display() const { return static_cast<QLabel*>(panel->control("lblDisplay"))->text(); }
-    QString change() const { return static_cast<QLineEdit*>(panel->control("txtChange"))->text(); }
-    DragImage dragImage(int coin) const { return form->drag().dragImage(COINS[coin]); }
+    DragImage dragImage(int coin) const { return panel->form.drag().dragImage(COINS[coin]); }
     QImage pointer() const {
         const QCursor* cursor = QGuiApplication::overrideCursor();
         return cursor ? cursor->pixmap().toImage() : QImage();
@@ -33,15 +30,12 @@ class TestCoinDrag : public QObject {
 private slots:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
     void init() {
-        form = std::make_unique<Form1>();
-        panel.emplace(PanelFixture{*form});
-        form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        panel = std::make_unique<PanelFixture>();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel->form));
     }
     void cleanup() {
         QVERIFY(!QGuiApplication::overrideCursor());
         panel.reset();
-        form.reset();
     }
 
     void aCoinOnTheSlotAddsItsValue_data() {
@@ -58,10 +52,10 @@ private slots:
         const QRect where = picture->geometry();
         QCOMPARE(picture->toolTip(), COINS[coin].tooltip.data());
         panel->drag(picture, {BARE, panel->centreOf("imgSlot")});
-        QVERIFY(form->state().credit == COINS[coin].value);
-        QCOMPARE(display(), "Vending Machin"); // picked up at the next tick
+        QVERIFY(panel->form.state().credit == COINS[coin].value);
+        QCOMPARE(panel->display(), "Vending Machin"); // picked up at the next tick
         panel->tick("timerDisplay");
-        QCOMPARE(display(), shown);
+        QCOMPARE(panel->display(), shown);
         QCOMPARE(picture->geometry(), where); // coins are not used up
     }
 
@@ -78,8 +72,8 @@ private slots:
     void aCoinLetGoAnywhereElseAddsNothing() {
         QFETCH(QPoint, where);
         panel->drag(panel->control("img2d"), {panel->centreOf("imgSlot"), where});
-        QCOMPARE(form->state().credit, 0.0);
-        QCOMPARE(form->state().marqueeText, IDLE_MESSAGE);
+        QCOMPARE(panel->form.state().credit, 0.0);
+        QCOMPARE(panel->form.state().marqueeText, IDLE_MESSAGE);
     }
 
     // The drag image changes on the bare window and on the slot only, and the
@@ -101,7 +95,7 @@ private slots:
         QCOMPARE(dragImage(fifty), DragImage::PointingHand);
         QCOMPARE(pointer(), hand(Hand::Pointing));
         panel->moveOver(coin, PHOTO);
-        QTest::mouseRelease(coin, Qt::LeftButton, {}, coin->mapFrom(form.get(), PHOTO));
+        QTest::mouseRelease(coin, Qt::LeftButton, {}, coin->mapFrom(&panel->form, PHOTO));
         QVERIFY(!QGuiApplication::overrideCursor());
 
         QTest::mousePress(coin, Qt::LeftButton, {}, coin->rect().center());
@@ -114,11 +108,11 @@ private slots:
         QWidget* coin = panel->control("img1d");
         QTest::mousePress(coin, Qt::LeftButton, {}, coin->rect().center());
         panel->moveOver(coin, panel->centreOf("imgSlot"));
-        QTest::keyClick(form.get(), Qt::Key_Escape);
-        QVERIFY(!form->drag().isDragging());
+        QTest::keyClick(&panel->form, Qt::Key_Escape);
+        QVERIFY(!panel->form.drag().isDragging());
         QTest::mouseRelease(coin, Qt::LeftButton, {},
-                            coin->mapFrom(form.get(), panel->centreOf("imgSlot")));
-        QCOMPARE(form->state().credit, 0.0);
+                            coin->mapFrom(&panel->form, panel->centreOf("imgSlot")));
+        QCOMPARE(panel->form.state().credit, 0.0);
     }
 
     void theCanOnTheSlotAddsNothingButShowsTheCredit_data() {
@@ -139,8 +133,8 @@ private slots:
         panel->moveOver(can, panel->centreOf("imgSlot"));
         QCOMPARE(pointer().size(), can->size());
         QTest::mouseRelease(can, Qt::LeftButton, {},
-                            can->mapFrom(form.get(), panel->centreOf("imgSlot")));
-        QCOMPARE(form->state().marqueeText, shown);
+                            can->mapFrom(&panel->form, panel->centreOf("imgSlot")));
+        QCOMPARE(panel->form.state().marqueeText, shown);
         QCOMPARE(can->y(), 400); // the picture stayed where it was
     }
 
@@ -148,7 +142,7 @@ private slots:
         panel->insert({"img2d", "img20c"});
         QWidget* selection = panel->control("cmdOrder(1)");
         QTest::mousePress(selection, Qt::LeftButton);
-        QCOMPARE(change(), "$0.20");
+        QCOMPARE(panel->change(), "$0.20");
         QCOMPARE(canTop(), 400);
         QVERIFY(panel->timer("timerCanOut")->isActive());
         QCOMPARE(panel->timer("timerCanOut")->interval(), 50);
@@ -163,7 +157,7 @@ private slots:
         QVERIFY(!panel->timer("timerCanOut")->isActive());
         QTest::mouseRelease(selection, Qt::LeftButton);
         // In the tray, above the floor and below its outline.
-        QCOMPARE(form->childAt(QPoint(140, 490)), panel->control("imgCan"));
+        QCOMPARE(panel->form.childAt(QPoint(140, 490)), panel->control("imgCan"));
     }
 
     void aSecondSaleMidDropStartsOverFromTheTop() {

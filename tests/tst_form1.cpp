@@ -10,38 +10,30 @@
 class TestForm1 : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<Form1> form;
-    std::optional<PanelFixture> panel;
+    std::unique_ptr<PanelFixture> panel;
 
     int stackIndex(const char* name) const {
         QWidget* widget = panel->control(name);
-        return form->children().indexOf(widget);
+        return panel->form.children().indexOf(widget);
     }
-    QString display() const { return static_cast<QLabel*>(panel->control("lblDisplay"))->text(); }
-    QString change() const { return static_cast<QLineEdit*>(panel->control("txtChange"))->text(); }
 
 private slots:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
     void init() {
-        form = std::make_unique<Form1>();
-        panel.emplace(PanelFixture{*form});
-        form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        panel = std::make_unique<PanelFixture>();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel->form));
     }
-    void cleanup() {
-        panel.reset();
-        form.reset();
-    }
+    void cleanup() { panel.reset(); }
 
     void windowIsFixedSizeWithTitleAndCloseBoxOnly() {
-        QCOMPARE(form->windowTitle(), "Vending Machine - Orvanel");
-        QCOMPARE(form->size(), QSize(559, 533));
-        QCOMPARE(form->minimumSize(), form->maximumSize());
-        const Qt::WindowFlags flags = form->windowFlags();
+        QCOMPARE(panel->form.windowTitle(), "Vending Machine - Orvanel");
+        QCOMPARE(panel->form.size(), QSize(559, 533));
+        QCOMPARE(panel->form.minimumSize(), panel->form.maximumSize());
+        const Qt::WindowFlags flags = panel->form.windowFlags();
         QVERIFY(flags & Qt::WindowCloseButtonHint);
         QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
         QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
-        QVERIFY(!form->windowIcon().isNull());
+        QVERIFY(!panel->form.windowIcon().isNull());
     }
 
     // Pixel boxes worked out by hand from the twips of the layout: 15 twips
@@ -89,29 +81,30 @@ private slots:
             QVERIFY2(stackIndex(below) < lowestButton, below);
         // The can at rest shows only its lowest row below the photograph.
         const QRect can = panel->control("imgCan")->geometry();
-        QCOMPARE(form->childAt(can.center()), panel->control("Image1"));
-        QCOMPARE(form->childAt(QPoint(can.center().x(), can.bottom())), panel->control("imgCan"));
+        QCOMPARE(panel->form.childAt(can.center()), panel->control("Image1"));
+        QCOMPARE(panel->form.childAt(QPoint(can.center().x(), can.bottom())),
+                 panel->control("imgCan"));
     }
 
     void iconHolderIsNeverOnTheWindow() {
-        QVERIFY(!form->rect().intersects(panel->control("imgIcon")->geometry()));
+        QVERIFY(!panel->form.rect().intersects(panel->control("imgIcon")->geometry()));
         QCOMPARE(panel->control("imgIcon")->toolTip(), "5 cent");
     }
 
     void startsWithTheFirstFrameAnEmptyChangeBoxAndTheDisplayTicking() {
-        QCOMPARE(display(), "Vending Machin");
-        QCOMPARE(change(), "");
+        QCOMPARE(panel->display(), "Vending Machin");
+        QCOMPARE(panel->change(), "");
         QVERIFY(panel->timer("timerDisplay")->isActive());
         QCOMPARE(panel->timer("timerDisplay")->interval(), 500);
         QCOMPARE(panel->timer("timerDisplay")->timerType(), Qt::PreciseTimer);
         QVERIFY(!panel->timer("timerCanOut")->isActive());
         panel->tick("timerDisplay", 2);
-        QCOMPARE(display(), "ending Machine");
+        QCOMPARE(panel->display(), "ending Machine");
     }
 
     void tabVisitsTheSelectionsThenTheChangeBoxThenMoneyBack() {
-        QApplication::setActiveWindow(form.get());
-        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        QApplication::setActiveWindow(&panel->form);
+        QVERIFY(QTest::qWaitForWindowActive(&panel->form));
         QStringList visited{QApplication::focusWidget()->objectName()};
         for (int i = 0; i < 12; ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -136,13 +129,13 @@ private slots:
         QFETCH(Qt::MouseButton, button);
         QWidget* selection = panel->control("cmdOrder(9)");
         QTest::mousePress(selection, button);
-        QVERIFY(form->state().displayFrozen);
-        QCOMPARE(display(), "$2.40");
+        QVERIFY(panel->form.state().displayFrozen);
+        QCOMPARE(panel->display(), "$2.40");
         QVERIFY(!panel->timer("timerDisplay")->isActive());
         QTest::mouseRelease(selection, button);
-        QVERIFY(!form->state().displayFrozen);
+        QVERIFY(!panel->form.state().displayFrozen);
         QVERIFY(panel->timer("timerDisplay")->isActive());
-        QCOMPARE(display(), "$2.40"); // until the next tick
+        QCOMPARE(panel->display(), "$2.40"); // until the next tick
     }
 
     void keysOnASelectionDoNothing_data() {
@@ -156,9 +149,9 @@ private slots:
         QFETCH(int, key);
         panel->insert({"img2d"});
         QTest::keyClick(panel->control("cmdOrder(1)"), Qt::Key(key));
-        QVERIFY(!form->state().displayFrozen);
-        QCOMPARE(form->state().itemStock[1], 10);
-        QCOMPARE(form->state().credit, 2.0);
+        QVERIFY(!panel->form.state().displayFrozen);
+        QCOMPARE(panel->form.state().itemStock[1], 10);
+        QCOMPARE(panel->form.state().credit, 2.0);
     }
 
     void moneyBackRefundsFromMouseAndKeyboard_data() {
@@ -175,8 +168,8 @@ private slots:
             QTest::keyClick(moneyBack, Qt::Key(key));
         else
             QTest::mouseClick(moneyBack, Qt::LeftButton);
-        QCOMPARE(change(), "$1.20");
-        QCOMPARE(form->state().credit, 0.0);
+        QCOMPARE(panel->change(), "$1.20");
+        QCOMPARE(panel->form.state().credit, 0.0);
     }
 
     void controlsTellAssistiveTechnologyWhatTheyAre_data() {
