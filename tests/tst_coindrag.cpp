@@ -104,6 +104,17 @@ private slots:
         QCOMPARE(dragImage(0), DragImage::OwnIcon); // other coins untouched
     }
 
+    void theSecondPressOfADoubleClickStartsADragToo() {
+        QWidget* coin = panel->control("img10c");
+        QTest::mouseClick(coin, Qt::LeftButton);
+        QTest::mouseDClick(coin, Qt::LeftButton);
+        QVERIFY(panel->form.drag().isDragging());
+        panel->moveOver(coin, panel->centreOf("imgSlot"));
+        QTest::mouseRelease(coin, Qt::LeftButton, {},
+                            coin->mapFrom(&panel->form, panel->centreOf("imgSlot")));
+        QVERIFY(panel->form.state().credit == 0.1);
+    }
+
     void escapeEndsADragWithNothingDropped() {
         QWidget* coin = panel->control("img1d");
         QTest::mousePress(coin, Qt::LeftButton, {}, coin->rect().center());

@@ -138,6 +138,17 @@ private slots:
         QCOMPARE(panel->display(), "$2.40"); // until the next tick
     }
 
+    // The window system sends the second press of a fast double click as a
+    // double-click event; it still presses the button.
+    void theSecondPressOfADoubleClickStillSells() {
+        panel->insert({"img2d"});
+        QWidget* selection = panel->control("cmdOrder(1)");
+        QTest::mouseDClick(selection, Qt::LeftButton);
+        QCOMPARE(panel->form.state().itemStock[1], 9);
+        QTest::mouseRelease(selection, Qt::LeftButton);
+        QVERIFY(!panel->form.state().displayFrozen);
+    }
+
     void keysOnASelectionDoNothing_data() {
         QTest::addColumn<int>("key");
         QTest::newRow("space") << int(Qt::Key_Space);

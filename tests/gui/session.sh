@@ -36,7 +36,7 @@ start_x() {
 # start_app BINARY: runs the program and waits until its window is mapped;
 # sets WIN, WIN_X and WIN_Y (the client area's top-left on the screen).
 start_app() {
-    LC_ALL=${LC_ALL:-en_US.UTF-8} "$1" >"$WORK/app.log" 2>&1 &
+    LC_ALL=${LC_ALL-en_US.UTF-8} "$1" >"$WORK/app.log" 2>&1 &
     APP_PID=$!
     WIN=$(timeout 20 xdotool search --sync --onlyvisible --name "$TITLE" | head -n1) ||
         fail "the window did not appear: $(cat "$WORK/app.log")"
@@ -90,4 +90,130 @@ wait_for() {
         sleep 0.1
     done
     return 1
+}
+
+# crop X Y W H FILE: window box (X,Y,W,H) of the last shot into FILE.
+crop() {
+    convert "$WORK/shot.png" -crop "$3x$4+$((WIN_X + $1))+$((WIN_Y + $2))" +repage "$5"
+}
+
+# same_as FILE X Y W H: window box (X,Y,W,H) of the last shot matches FILE
+# pixel for pixel.
+same_as() {
+    crop "$2" "$3" "$4" "$5" "$WORK/same_as.png"
+    [ "$(compare -metric AE "$1" "$WORK/same_as.png" null: 2>&1)" = 0 ]
+}
+
+# wait_steady SECONDS GAP X Y W H: polls until two shots GAP seconds apart
+# show window box (X,Y,W,H) alike, or the time is up; the last shot is the
+# second of the two.
+wait_steady() {
+    local deadline=$((SECONDS + $1)) gap=$2
+    shift 2
+    shot
+    crop "$@" "$WORK/steady.png"
+    while ((SECONDS <= deadline)); do
+        sleep "$gap"
+        shot
+        same_as "$WORK/steady.png" "$@" && return 0
+        mv "$WORK/same_as.png" "$WORK/steady.png"
+    done
+    return 1
+}
+
+# close_window WINDOW: asks WINDOW to close as a window manager's close box
+# does, with a WM_DELETE_WINDOW message. (There is no window manager on the
+# private server, and xdotool's windowclose destroys the window instead.)
+# Needs python3.
+close_window() {
+    python3 - "$1" <<'PY'
+import ctypes, sys
+x11 = ctypes.CDLL("libX11.so.6")
+x11.XOpenDisplay.restype = ctypes.c_void_p
+x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+x11.XInternAtom.restype = ctypes.c_ulong
+x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
+x11.XFlush.argtypes = x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+
+class ClientMessage(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong),
+                ("message_type", ctypes.c_ulong), ("format", ctypes.c_int),
+                ("data", ctypes.c_long * 5)]
+
+class Event(ctypes.Union):
+    _fields_ = [("xclient", ClientMessage), ("pad", ctypes.c_long * 24)]
+
+display = x11.XOpenDisplay(None)
+if not display:
+    sys.exit("cannot open the display")
+window = int(sys.argv[1], 0)
+event = Event()
+event.xclient.type = 33  # ClientMessage
+event.xclient.window = window
+event.xclient.message_type = x11.XInternAtom(display, b"WM_PROTOCOLS", 0)
+event.xclient.format = 32
+event.xclient.data[0] = x11.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
+event.xclient.data[1] = 0  # CurrentTime
+if not x11.XSendEvent(display, window, 0, 0, ctypes.byref(event)):
+    sys.exit("XSendEvent failed")
+x11.XFlush(display)
+x11.XCloseDisplay(display)
+PY
+}
+
+# pointer_image: a checksum of the pointer's current image, to tell one
+# pointer shape from another. Needs python3 and libXfixes.
+pointer_image() {
+    python3 - <<'PY'
+import ctypes, hashlib, sys
+x11 = ctypes.CDLL("libX11.so.6")
+xfixes = ctypes.CDLL("libXfixes.so.3")
+x11.XOpenDisplay.restype = ctypes.c_void_p
+x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+x11.XCloseDisplay.argtypes = x11.XFree.argtypes = [ctypes.c_void_p]
+
+class CursorImage(ctypes.Structure):
+    _fields_ = [("x", ctypes.c_short), ("y", ctypes.c_short),
+                ("width", ctypes.c_ushort), ("height", ctypes.c_ushort),
+                ("xhot", ctypes.c_ushort), ("yhot", ctypes.c_ushort),
+                ("cursor_serial", ctypes.c_ulong), ("pixels", ctypes.POINTER(ctypes.c_ulong)),
+                ("atom", ctypes.c_ulong), ("name", ctypes.c_char_p)]
+
+xfixes.XFixesGetCursorImage.restype = ctypes.POINTER(CursorImage)
+xfixes.XFixesGetCursorImage.argtypes = [ctypes.c_void_p]
+display = x11.XOpenDisplay(None)
+if not display:
+    sys.exit("cannot open the display")
+image = xfixes.XFixesGetCursorImage(display)
+if not image:
+    sys.exit("no pointer image")
+c = image.contents
+digest = hashlib.sha1(f"{c.width}x{c.height}+{c.xhot}+{c.yhot}".encode())
+digest.update(bytes(str([c.pixels[i] & 0xffffffff for i in range(c.width * c.height)]), "ascii"))
+print(digest.hexdigest()[:16])
+x11.XFree(image)
+x11.XCloseDisplay(display)
+PY
+}
+
+# app_running: the program has not ended (an ended one not yet waited for
+# still counts as ended).
+app_running() {
+    [ -n "$APP_PID" ] && [ -e "/proc/$APP_PID" ] &&
+        [ "$(sed 's/.*) //' "/proc/$APP_PID/stat" | cut -d' ' -f1)" != Z ]
+}
+
+# wait_exit SECONDS: waits until the program ends, at most SECONDS; sets
+# APP_STATUS to its exit status and forgets its process.
+wait_exit() {
+    local deadline=$((SECONDS + $1))
+    while app_running; do
+        ((SECONDS <= deadline)) || return 1
+        sleep 0.05
+    done
+    APP_STATUS=0
+    wait "$APP_PID" || APP_STATUS=$?
+    APP_PID=""
 }
