@@ -32,3 +32,12 @@ constexpr const Coin* findCoin(DropSource source) {
     }
     return nullptr;
 }
+
+// The coin shown by the picture called `picture`, or nullptr.
+constexpr const Coin* findCoin(std::string_view picture) {
+    for (const Coin& coin : COINS) {
+        if (coin.picture == picture)
+            return &coin;
+    }
+    return nullptr;
+}

@@ -63,11 +63,9 @@ void describe(QWidget* widget, const Control& control) {
     default:
         break;
     }
-    for (const Coin& coin : COINS) {
-        if (coin.picture == control.name) {
-            name = text(coin.tooltip);
-            description = QStringLiteral("Drag it onto the coin slot to pay");
-        }
+    if (const Coin* coin = findCoin(control.name)) {
+        name = text(coin->tooltip);
+        description = QStringLiteral("Drag it onto the coin slot to pay");
     }
     if (!name.isEmpty())
         widget->setAccessibleName(name);
@@ -95,40 +93,8 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
     setPalette(background);
     setAutoFillBackground(true);
 
-    // Bottom first, so that each control lies above those created before it.
-    const auto controls = panelLayout();
-    QWidget* slot = nullptr;
-    std::vector<std::pair<QWidget*, DropSource>> sources;
-    for (auto it = controls.rbegin(); it != controls.rend(); ++it) {
-        QWidget* widget = createControl(*it);
-        widget->setObjectName(controlName(*it));
-        widget->setGeometry(pixelRect(*it));
-        describe(widget, *it);
-        if (it->name == "imgSlot")
-            slot = widget;
-        else if (it->name == "imgCan")
-            sources.emplace_back(widget, DropSource::OtherPicture);
-        for (const Coin& coin : COINS) {
-            if (coin.picture == it->name) {
-                widget->setToolTip(text(coin.tooltip));
-                sources.emplace_back(widget, coin.source);
-            }
-        }
-    }
-    m_drag = new CoinDrag(this, slot, [this](DropSource source) { dropOnSlot(m_state, source); });
-    for (auto [widget, source] : sources)
-        m_drag->addSource(widget, source);
-
-    QWidget* previous = nullptr;
-    for (int i = 0; i < SELECTION_COUNT; ++i) {
-        auto* button = findChild<QWidget*>(controlName(*findControl("cmdOrder", i)));
-        if (previous)
-            setTabOrder(previous, button);
-        previous = button;
-    }
-    setTabOrder(previous, m_change);
-    setTabOrder(m_change, findChild<QWidget*>("cmdMoneyBack"));
-    findChild<QWidget*>("cmdOrder(0)")->setFocus();
+    createControls();
+    setFocusOrder();
 
     m_displayTimer.setObjectName("timerDisplay");
     m_canTimer.setObjectName("timerCanOut");
@@ -145,6 +111,43 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
 }
 
 Form1::~Form1() = default;
+
+void Form1::createControls() {
+    // Bottom first, so that each control lies above those created before it.
+    const auto controls = panelLayout();
+    QWidget* slot = nullptr;
+    std::vector<std::pair<QWidget*, DropSource>> sources;
+    for (auto it = controls.rbegin(); it != controls.rend(); ++it) {
+        QWidget* widget = createControl(*it);
+        widget->setObjectName(controlName(*it));
+        widget->setGeometry(pixelRect(*it));
+        describe(widget, *it);
+        if (it->name == "imgSlot")
+            slot = widget;
+        else if (it->name == "imgCan")
+            sources.emplace_back(widget, DropSource::OtherPicture);
+        else if (const Coin* coin = findCoin(it->name)) {
+            widget->setToolTip(text(coin->tooltip));
+            sources.emplace_back(widget, coin->source);
+        }
+    }
+    m_drag = new CoinDrag(this, slot, [this](DropSource source) { dropOnSlot(m_state, source); });
+    for (auto [widget, source] : sources)
+        m_drag->addSource(widget, source);
+}
+
+void Form1::setFocusOrder() {
+    QWidget* previous = nullptr;
+    for (int i = 0; i < SELECTION_COUNT; ++i) {
+        auto* button = findChild<QWidget*>(controlName(*findControl("cmdOrder", i)));
+        if (previous)
+            setTabOrder(previous, button);
+        previous = button;
+    }
+    setTabOrder(previous, m_change);
+    setTabOrder(m_change, findChild<QWidget*>("cmdMoneyBack"));
+    findChild<QWidget*>("cmdOrder(0)")->setFocus();
+}
 
 QWidget* Form1::createControl(const Control& control) {
     const Look& look = control.look;

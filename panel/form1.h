@@ -26,7 +26,9 @@ public:
     const CoinDrag& drag() const { return *m_drag; }
 
 private:
+    void createControls();
     QWidget* createControl(const Control& control);
+    void setFocusOrder();
 
     void setDisplayText(const QString& text) override;
     void setChangeText(const QString& text) override;

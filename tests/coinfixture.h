@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <string>
+
 // Drops written as text, in order: "20c 50c 10c 1d can". "can" is a picture
 // that is not a coin; the other words are the coins' values.
 inline QList<DropSource> parseDrops(const QString& text) {
@@ -15,15 +17,10 @@ inline QList<DropSource> parseDrops(const QString& text) {
             drops << DropSource::OtherPicture;
             continue;
         }
-        const QString picture = QStringLiteral("img") + word;
-        bool found = false;
-        for (const Coin& coin : COINS) {
-            if (QLatin1StringView(coin.picture.data(), coin.picture.size()) == picture) {
-                drops << coin.source;
-                found = true;
-            }
-        }
-        Q_ASSERT_X(found, "parseDrops", qPrintable(word));
+        const std::string picture = "img" + word.toStdString();
+        const Coin* coin = findCoin(std::string_view(picture));
+        Q_ASSERT_X(coin, "parseDrops", qPrintable(word));
+        drops << coin->source;
     }
     return drops;
 }

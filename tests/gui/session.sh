@@ -201,8 +201,9 @@ PY
 # app_running: the program has not ended (an ended one not yet waited for
 # still counts as ended).
 app_running() {
-    [ -n "$APP_PID" ] && [ -e "/proc/$APP_PID" ] &&
-        [ "$(sed 's/.*) //' "/proc/$APP_PID/stat" | cut -d' ' -f1)" != Z ]
+    local state
+    [ -n "$APP_PID" ] && state=$(sed 's/.*) //' "/proc/$APP_PID/stat" 2>/dev/null) &&
+        [ -n "$state" ] && [ "${state%% *}" != Z ]
 }
 
 # wait_exit SECONDS: waits until the program ends, at most SECONDS; sets
