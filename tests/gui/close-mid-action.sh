@@ -4,6 +4,9 @@
 # into the tray right after a sale, while a selection is held down.
 # The window is closed as a window manager's close box closes it.
 # Usage: close-mid-action.sh PROGRAM
+# The pointer moves are built as words and split on purpose.
+# shellcheck disable=SC2046,SC2048,SC2086,SC2207
+# shellcheck source=session.sh
 source "$(dirname "$0")/session.sh"
 PROGRAM=$1
 BARE=(556 250)
@@ -54,6 +57,9 @@ closes_cleanly "with selection 7 held down"
 
 # Right after a sale, while the can drops: it takes ten 50 ms steps, so a
 # close sent within 400 ms of the press arrives before the can lies still.
+# xdotool ends only once the X server has taken all its input, so the
+# program gets the press before the close. The close is made ready
+# beforehand and sent on cue.
 display_shows_credit() { [ "$(count_colour 304 8 80 33 green)" -gt 60 ] && ! [ "$(count_colour 400 8 140 33 green)" -gt 30 ]; }
 pay_250() {
     xdotool $(at 509 495) mousedown 1 $(at 450 300) $(at "${SLOT[@]}") mouseup 1 \
@@ -62,15 +68,24 @@ pay_250() {
 }
 for also in "" "with a coin on its way"; do
     closed_in_time=""
-    for attempt in 1 2 3; do
+    for _ in 1 2 3; do
         start_app "$PROGRAM"
         pay_250
         steps=($(at 424 410) mousedown 1 mouseup 1)
         [ -n "$also" ] && steps+=($(at 509 431) mousedown 1 $(at 450 300) $(at "${SLOT[@]}"))
+        rm -f "$WORK/cue" "$WORK/said"
+        mkfifo "$WORK/cue" "$WORK/said"
+        close_window "$WIN" --on-cue <"$WORK/cue" >"$WORK/said" &
+        closer=$!
+        exec {cue}>"$WORK/cue" {said}<"$WORK/said"
+        read -r -t 10 answer <&"$said" && [ "$answer" = ready ] || fail "the close did not get ready"
         started=$(date +%s%N)
         xdotool "${steps[@]}"
-        close_window "$WIN"
+        echo go >&"$cue"
+        read -r -t 10 answer <&"$said" && [ "$answer" = sent ] || fail "the close was not sent"
         took=$((($(date +%s%N) - started) / 1000000))
+        exec {cue}>&- {said}<&-
+        wait "$closer" || fail "the close failed"
         ends_cleanly "mid-drop${also:+, $also} (sent ${took} ms after the sale)"
         if ((took < 400)); then
             closed_in_time=1

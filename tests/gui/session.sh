@@ -124,9 +124,13 @@ wait_steady() {
 # close_window WINDOW: asks WINDOW to close as a window manager's close box
 # does, with a WM_DELETE_WINDOW message. (There is no window manager on the
 # private server, and xdotool's windowclose destroys the window instead.)
+# With --on-cue it gets ready, says "ready", waits for a line on its
+# standard input, sends, and says "sent": for a close at a chosen moment.
 # Needs python3.
 close_window() {
-    python3 - "$1" <<'PY'
+    # The program goes in as an argument: the standard input is the cue's.
+    python3 -c "$(
+        cat <<'PY'
 import ctypes, sys
 x11 = ctypes.CDLL("libX11.so.6")
 x11.XOpenDisplay.restype = ctypes.c_void_p
@@ -156,11 +160,18 @@ event.xclient.message_type = x11.XInternAtom(display, b"WM_PROTOCOLS", 0)
 event.xclient.format = 32
 event.xclient.data[0] = x11.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
 event.xclient.data[1] = 0  # CurrentTime
+cue = sys.argv[2:] == ["--on-cue"]
+if cue:
+    print("ready", flush=True)
+    sys.stdin.readline()
 if not x11.XSendEvent(display, window, 0, 0, ctypes.byref(event)):
     sys.exit("XSendEvent failed")
 x11.XFlush(display)
+if cue:
+    print("sent", flush=True)
 x11.XCloseDisplay(display)
 PY
+    )" "$@"
 }
 
 # pointer_image: a checksum of the pointer's current image, to tell one
@@ -218,3 +229,4 @@ wait_exit() {
     wait "$APP_PID" || APP_STATUS=$?
     APP_PID=""
 }
+

@@ -5,13 +5,17 @@
 # panel, outside the window), presses held across display ticks, Money Back
 # from the keyboard while a selection is held down. Afterwards the machine
 # must still work: it pays back, takes a known payment, sells from the first
-# selection with cans left and shows the right change, drops the can into
-# the tray, and ends with status 0 when its window is closed.
+# selection that has cans left (the random input may have sold some out)
+# and shows the right change, drops the can into the tray, pays back from
+# the keyboard, and ends with status 0 when its window is closed.
 #
 # What the change box and the display look like for the known payment is
 # taken first from a fresh run of the same program, and the boxes after the
 # random input must match those pictures pixel for pixel.
 # Usage: stress.sh PROGRAM [MINIMUM_EVENTS]
+# The pointer moves are built as words and split on purpose.
+# shellcheck disable=SC2046,SC2048,SC2086
+# shellcheck source=session.sh
 source "$(dirname "$0")/session.sh"
 PROGRAM=$1
 MINIMUM_EVENTS=${2:-15000}
@@ -44,7 +48,6 @@ pay() {
         for i in $(seq 1 10); do
             steps+=("$(at $((x + (SLOT[0] - x) * i / 10)) $((y + (SLOT[1] - y) * i / 10)))")
         done
-        # shellcheck disable=SC2086 # each step is several words
         xdotool ${steps[*]} mouseup 1
     done
 }
@@ -105,14 +108,13 @@ for selection in 9 8 1 0; do
     fi
 done
 
-# Selection 0 sold out (one can went above): how the display says so.
+# Selection 0 sold out (its first can went above): how the display says so.
 steps=()
 for _ in $(seq 9); do
     read -r x y <<<"${COIN[2d]}"
     steps+=("$(at "$x" "$y")" mousedown 1 "$(at 450 300)" "$(at "${SLOT[@]}")" mouseup 1
         "$(at $(selection_middle 0))" mousedown 1 mouseup 1)
 done
-# shellcheck disable=SC2086
 xdotool ${steps[*]}
 xdotool $(at $(selection_middle 0)) mousedown 1
 wait_steady 10 0.6 "${DISPLAY_BOX[@]}" || fail "the display did not settle on selection 0"
@@ -388,7 +390,8 @@ done
 # Every action lets go of what it pressed; end with the pointer at rest.
 move "${BARE[@]}"
 
-echo "generated $EVENTS input events in $actions actions ($HOLDS held across ticks)"
+echo "generated $EVENTS input events in $actions actions ($HOLDS held across ticks)," \
+    "input $(printf '%s\n' "${LINES[@]}" | md5sum | cut -c1-12)"
 started=$(date +%s%N)
 chunk=600 # lines to one xdotool
 for ((i = 0; i < ${#LINES[@]}; i += chunk)); do
@@ -401,10 +404,8 @@ echo "sent them in $(((sent - started) / 1000000)) ms"
 
 # --- Afterwards: still whole? -----------------------------------------------
 
-# The pointer is the plain arrow again once the program has caught up.
+# No drag is left going: the pointer on the bare panel is the plain arrow.
 wait_for 60 pointer_is "$ARROW" || fail "the pointer stays a drag image after the random input"
-caught_up=$(date +%s%N)
-echo "the program caught up $(((caught_up - sent) / 1000000)) ms after the last event"
 app_running || fail "the program died: $(cat "$WORK/app.log")"
 
 # Money Back twice: whatever the credit was, then nothing.
@@ -414,9 +415,11 @@ wait_for 20 change_is 0.00 || fail "Money Back twice did not leave \$0.00 in the
 pay 2d 50c
 wait_steady 20 0.6 "${DISPLAY_BOX[@]}" || fail "the display did not settle on the credit"
 display_is 2.50 || {
-    crop "${DISPLAY_BOX[@]}" "${SHOT_OUT:-/dev/null}.display.png" 2>/dev/null || true
+    cp "$WORK/shot.png" "${SHOT_OUT:-/dev/null}" 2>/dev/null || true
     fail "the display does not show the \$2.50 just paid"
 }
+handled=$(date +%s%N)
+echo "the program had handled all of it $(((handled - sent) / 1000000)) ms after the last event was sent"
 
 sold=""
 for selection in 9 8 7 6 5 4 3 2 1 0; do
@@ -453,6 +456,16 @@ else
     echo "the can lies in the tray"
 fi
 
+# Money Back from the keyboard while a selection is held down: Tab walks the
+# focus from the pressed selection to Money Back. The coins paid buy nothing
+# and show in the change box unlike the change before.
+if [ "${expected:-}" = 0.10 ] && [ -n "$sold" ]; then coins=(20c 10c) refund=0.30; else coins=(10c) refund=0.10; fi
+pay "${coins[@]}"
+xdotool $(at $(selection_middle 4)) mousedown 3 key --delay 0 Tab Tab Tab Tab Tab Tab Tab space
+wait_for 20 change_is "$refund" || fail "Space on Money Back while selection 4 was held did not pay back \$$refund"
+xdotool mouseup 3
+echo "paid back \$$refund from the keyboard with selection 4 held down"
+
 # The display goes on ticking.
 crop "${DISPLAY_BOX[@]}" "$WORK/display-before.png"
 ticked() { ! same_as "$WORK/display-before.png" "${DISPLAY_BOX[@]}"; }
@@ -466,5 +479,5 @@ wait_exit 20 || fail "the program did not end when its window was closed"
 [ "$APP_STATUS" = 0 ] || fail "the program ended with status $APP_STATUS: $(cat "$WORK/app.log")"
 finished=$(date +%s%N)
 echo "closed with status 0; $EVENTS events, $(((finished - started) / 1000000)) ms from the first to the close"
-[ -s "$WORK/app.log" ] && { echo "the program said:"; cat "$WORK/app.log"; }
+grep -v '^QStandardPaths: XDG_RUNTIME_DIR not set' "$WORK/app.log" >&2 || true
 echo "stress: ok"
