@@ -3,7 +3,8 @@
 //
 //   vending-firstframe [--timeout SECONDS] -- PROGRAM [ARGUMENTS...]
 //
-// prints one line and leaves the program running:
+// prints one line as soon as the first frame is up, then waits for the
+// program to end and ends with it:
 //
 //   pid=1234 window=0x200007 map_ms=85.31 paint_ms=91.07
 //
@@ -13,7 +14,8 @@
 // bottom-right corners, are no longer black. An X server with a black root
 // window (Xvfb -br) and no window manager shows a fresh window black until
 // its owner draws it, so that is when the first frame has reached the
-// screen. The program's own output goes to this tool's standard error.
+// screen. The program's own output goes to this tool's standard error, and
+// the program is sent SIGTERM should this tool end first.
 
 #include <xcb/xcb.h>
 
@@ -31,6 +33,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -128,6 +131,7 @@ int main(int argc, char* argv[]) {
         die(std::strerror(errno));
     if (pid == 0) {
         dup2(STDERR_FILENO, STDOUT_FILENO);
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
         execvp(argv[first], argv + first);
         const int error = errno;
         [[maybe_unused]] auto written = write(execPipe[1], &error, sizeof error);
@@ -200,5 +204,11 @@ int main(int argc, char* argv[]) {
     xcb_disconnect(c);
     std::printf("pid=%d window=0x%x map_ms=%.2f paint_ms=%.2f\n", static_cast<int>(pid),
                 static_cast<unsigned>(window), mapMs, paintMs);
-    return 0;
+    std::fflush(stdout);
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (WIFSIGNALED(status))
+        return WTERMSIG(status) == SIGTERM ? 0 : 128 + WTERMSIG(status);
+    return WEXITSTATUS(status);
 }

@@ -53,7 +53,8 @@ struct Happening {
     QRegion painted;           // window coordinates
     std::set<QString> widgets;
     int paints = 0;
-    bool shared = false; // its repaint came in one batch with another happening's
+    bool shared = false;   // its repaint came in one batch with another happening's
+    bool restarts = false; // an input that may restart the timers
 };
 
 class Recorder : public QObject {
@@ -76,7 +77,12 @@ public:
         });
     }
 
-    void input() { add({Cause::Input, sinceStart.nsecsElapsed(), true}); }
+    // An input is about to be made; `restarts` if it may start the timers afresh.
+    void input(bool restarts) {
+        Happening happening(Cause::Input, sinceStart.nsecsElapsed(), true);
+        happening.restarts = restarts;
+        add(std::move(happening));
+    }
     void setRecording(bool on) { m_recording = on; }
     const std::vector<Happening>& log() const { return m_log; }
     qint64 firstFrameNs() const { return m_firstFrameNs; }
@@ -261,11 +267,34 @@ void report(const Recorder& recorder, const QWidget& form, bool verbose) {
     QRect displayBounds, canExcessBounds;
     qint64 lastDisplay = -1, lastCan = -1;
 
+    // Ticks repainted in one batch are checked together: the batch may take
+    // in no more than the areas of all of them.
+    qint64 sharedBatches = 0, sharedOutside = 0;
+    QRegion batchAllowed, batchPainted;
+    bool batchHasInput = false;
+
     for (const Happening& h : recorder.log()) {
         if (verbose)
             dump(h);
+        if (h.shared) {
+            batchHasInput |= h.cause == Cause::Input;
+            if (h.cause == Cause::DisplayTick && h.dirty)
+                batchAllowed += display;
+            else if (h.cause == Cause::CanTick)
+                batchAllowed += QRegion(h.canBefore).united(h.canAfter);
+            batchPainted += h.painted;
+            if (h.paints > 0) { // the batch ends with the happening its repaint came after
+                if (!batchHasInput) {
+                    ++sharedBatches;
+                    sharedOutside += !batchPainted.subtracted(batchAllowed).isEmpty();
+                }
+                batchAllowed = batchPainted = QRegion();
+                batchHasInput = false;
+            }
+        }
         if (h.cause == Cause::Input) {
-            lastDisplay = lastCan = -1; // a press may restart the timers
+            if (h.restarts) // an interval across it is not one period
+                lastDisplay = lastCan = -1;
             continue;
         }
         const double share = double(area(h.painted)) / double(windowArea);
@@ -331,6 +360,8 @@ void report(const Recorder& recorder, const QWidget& form, bool verbose) {
         !canShares.empty() && canOutside == 0 && canUnpainted == 0 && canStopsPainted == 0 ? "yes"
                                                                                            : "no");
     put("shared_ticks", shared);
+    put("shared_batches", sharedBatches);
+    put("shared_outside", sharedOutside);
     put("display_intervals", qint64(displayDeviations.size()));
     put("display_dev_median_ms", median(displayDeviations));
     put("display_dev_p99_ms", percentile(displayDeviations, 99));
@@ -376,7 +407,7 @@ int main(int argc, char* argv[]) {
     window.show();
 
     constexpr int SETTLE_MS = 1000; // the first frame and whatever follows it
-    constexpr int HOLD_MS = 150;    // how long a selection is held down
+    constexpr int HOLD_MS = 125;    // how long a selection is held down, between can steps
     constexpr int SALE_MS = 800;    // from one press to the next; a drop takes 550
     int sold = 0;
     std::function<void()> sell = [&] {
@@ -390,12 +421,12 @@ int main(int argc, char* argv[]) {
         }
         QWidget* button = user.control(qPrintable(QStringLiteral("cmdOrder(%1)").arg(sold % 10)));
         ++sold;
-        recorder.input();
+        recorder.input(true); // the press stops and starts both timers
         user.dropOnSlot("img2d");
         user.dropOnSlot("img50c"); // 2.50 pays for any selection
         user.press(button);
         QTimer::singleShot(HOLD_MS, &app, [&, button] {
-            recorder.input();
+            recorder.input(false); // a release leaves a running timer's beat alone
             user.release(button);
         });
         QTimer::singleShot(SALE_MS, &app, sell);

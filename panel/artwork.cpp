@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QIcon>
+#include <QImageReader>
 
 #include <array>
 
@@ -43,19 +44,31 @@ QString resource(std::string_view name, std::string_view suffix) {
 
 } // namespace
 
-QPixmap artwork(std::string_view name, qreal devicePixelRatio) {
+namespace {
+
+// The picture in `file`, decoded straight to `size` device pixels when that
+// is given, so that a large picture shown small costs only what it shows.
+QPixmap decoded(const QString& file, QSize size, qreal ratio) {
+    QImageReader reader(file);
+    if (!size.isEmpty())
+        reader.setScaledSize(size * ratio);
+    QPixmap pixmap = QPixmap::fromImage(reader.read());
+    pixmap.setDevicePixelRatio(ratio);
+    return pixmap;
+}
+
+} // namespace
+
+QPixmap artwork(std::string_view name, qreal devicePixelRatio, QSize shownSize) {
     for (const Art& art : PICTURES) {
         if (art.name != name)
             continue;
         if (devicePixelRatio > 1.0) {
             const QString sharp = resource(std::string(name) + "@2x", art.suffix);
-            QPixmap pixmap;
-            if (QFile::exists(sharp) && pixmap.load(sharp)) {
-                pixmap.setDevicePixelRatio(2.0);
-                return pixmap;
-            }
+            if (QFile::exists(sharp))
+                return decoded(sharp, shownSize, 2.0);
         }
-        return QPixmap(resource(name, art.suffix));
+        return decoded(resource(name, art.suffix), shownSize, 1.0);
     }
     return {};
 }

@@ -8,7 +8,8 @@
 // The pictures built into the program, by the names the layout uses.
 
 // The picture `name`; on a high-density screen its double-size rendering.
-QPixmap artwork(std::string_view name, qreal devicePixelRatio = 1.0);
+// With `shownSize` (device-independent pixels) it comes scaled to that size.
+QPixmap artwork(std::string_view name, qreal devicePixelRatio = 1.0, QSize shownSize = {});
 
 // The icon of the coin whose picture is `name` ("coin5c" ... "coin2d").
 QPixmap coinIcon(std::string_view name);

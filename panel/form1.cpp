@@ -180,8 +180,9 @@ QWidget* Form1::createControl(const Control& control) {
     case Kind::Rectangle:
         return new Shape(control, this);
     case Kind::Picture: {
+        const QSize shown = look.stretch ? pixelRect(control).size() : QSize();
         auto* picture =
-            new Picture(artwork(look.image, qApp->devicePixelRatio()), look.stretch, this);
+            new Picture(artwork(look.image, qApp->devicePixelRatio(), shown), look.stretch, this);
         picture->setToolTip(text(look.tooltip));
         if (control.name == "imgCan") {
             m_can = picture;
