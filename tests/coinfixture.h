@@ -1,6 +1,8 @@
 #pragma once
 
 #include "coins.h"
+#include "machinestate.h"
+#include "vending.h"
 
 #include <QList>
 #include <QString>
@@ -23,4 +25,10 @@ inline QList<DropSource> parseDrops(const QString& text) {
         drops << coin->source;
     }
     return drops;
+}
+
+// Drops each of `drops` (written as for parseDrops) on the slot in turn.
+inline void insert(MachineState& state, const QString& drops) {
+    for (DropSource source : parseDrops(drops))
+        dropOnSlot(state, source);
 }

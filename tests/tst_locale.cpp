@@ -94,11 +94,6 @@ class TestLocale : public QObject {
     MachineState state;
     RecordingPanel panel;
 
-    void insert(const QString& drops) {
-        for (DropSource source : parseDrops(drops))
-            dropOnSlot(state, source);
-    }
-
 private slots:
     // Logs what this run tried, and checks that the environment made the
     // locale CMakeLists.txt expects.
@@ -149,7 +144,7 @@ private slots:
     // Drops, a sale paid exactly, a sale with change, a price shown for too
     // little credit, and a refund, all in the locale's amounts.
     void aCustomerSeesLocalAmountsThroughout() {
-        insert("2d");
+        insert(state, "2d");
         QCOMPARE(state.marqueeText, formatCurrency(2.0));
         VERIFY_AMOUNT(state.marqueeText, 2.0);
         pressSelection(state, panel, 1);
@@ -160,7 +155,7 @@ private slots:
         QCOMPARE(state.marqueeText, IDLE_MESSAGE);
         releaseSelection(state, panel);
 
-        insert("2d 50c 20c");
+        insert(state, "2d 50c 20c");
         QCOMPARE(state.marqueeText, formatCurrency(2.7));
         VERIFY_AMOUNT(state.marqueeText, 2.7);
         pressSelection(state, panel, 0);
@@ -169,7 +164,7 @@ private slots:
         VERIFY_AMOUNT(panel.changeText, 0.9);
         releaseSelection(state, panel);
 
-        insert("1d 5c");
+        insert(state, "1d 5c");
         pressSelection(state, panel, 9);
         QVERIFY(state.displayFrozen);
         QCOMPARE(panel.displayText, formatCurrency(2.4));

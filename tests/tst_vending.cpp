@@ -16,11 +16,6 @@ class TestVending : public QObject {
     MachineState state;
     RecordingPanel panel;
 
-    void insert(const QString& drops) {
-        for (DropSource source : parseDrops(drops))
-            dropOnSlot(state, source);
-    }
-
 private slots:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
     void init() {
@@ -66,7 +61,7 @@ private slots:
         QFETCH(QString, drops);
         QFETCH(double, credit);
         QFETCH(QString, shown);
-        insert(drops);
+        insert(state, drops);
         QVERIFY2(state.credit == credit, qPrintable(QString::number(state.credit, 'g', 17)));
         QCOMPARE(state.marqueeText, shown);
         QVERIFY(panel.calls.isEmpty());
@@ -85,7 +80,7 @@ private slots:
     void refundPaysTheWholeCredit() {
         QFETCH(QString, drops);
         QFETCH(QString, change);
-        insert(drops);
+        insert(state, drops);
         refund(state, panel);
         QCOMPARE(panel.take(), QStringList{"setChangeText " + change});
         QCOMPARE(state.credit, 0.0);
@@ -109,7 +104,7 @@ private slots:
         QFETCH(QString, drops);
         QFETCH(int, index);
         QFETCH(QString, price);
-        insert(drops);
+        insert(state, drops);
         const MachineState before = state;
         pressSelection(state, panel, index);
         QCOMPARE(panel.take(), (QStringList{"setDisplayTimer 0", "setDisplayText " + price}));
@@ -137,7 +132,7 @@ private slots:
         QFETCH(QString, drops);
         QFETCH(int, index);
         QFETCH(QString, change);
-        insert(drops);
+        insert(state, drops);
         pressSelection(state, panel, index);
         const QStringList sale = {
             "setDisplayTimer 0",       "setDisplayText " + formatCurrency(PRICE_TABLE[index]),
@@ -187,12 +182,12 @@ private slots:
 
     void aSoldOutSelectionSaysOutOfOrderAndNothingElse() {
         for (int sale = 0; sale < INITIAL_STOCK; ++sale) {
-            insert("2d 50c");
+            insert(state, "2d 50c");
             pressSelection(state, panel, 3);
             releaseSelection(state, panel);
         }
         QCOMPARE(state.itemStock[3], 0);
-        insert("2d 50c");
+        insert(state, "2d 50c");
         panel.take();
         pressSelection(state, panel, 3);
         QCOMPARE(state.marqueeText, OUT_OF_ORDER_MESSAGE);
@@ -216,7 +211,7 @@ private slots:
     void releaseRestoresTheCreditOrTheIdleMessage() {
         QFETCH(QString, drops);
         QFETCH(QString, marquee);
-        insert(drops);
+        insert(state, drops);
         pressSelection(state, panel, 9);
         panel.take();
         releaseSelection(state, panel);
