@@ -3,6 +3,7 @@
 #include <QRect>
 #include <QRgb>
 #include <QString>
+#include <QtGlobal>
 
 #include <span>
 #include <string_view>
@@ -13,8 +14,7 @@ inline constexpr int CLIENT_WIDTH_TWIPS = 8385;
 inline constexpr int CLIENT_HEIGHT_TWIPS = 7995;
 
 constexpr int toPixels(double twips) {
-    const double pixels = twips / TWIPS_PER_PIXEL;
-    return static_cast<int>(pixels < 0 ? pixels - 0.5 : pixels + 0.5);
+    return qRound(twips / TWIPS_PER_PIXEL);
 }
 
 enum class Kind { PushButton, TextBox, PictureButton, Line, Picture, Rectangle, Label };
