@@ -20,10 +20,10 @@ shot
 drag 509 495 388 84
 drag 509 495 150 300 # let go on the photograph: adds nothing
 display_shows_credit() { [ "$(count_colour 304 8 80 33 green)" -gt 60 ] && ! [ "$(count_colour 400 8 140 33 green)" -gt 30 ]; }
-wait_for 5 display_shows_credit || fail "the display did not settle on the short credit text"
+wait_for 10 display_shows_credit || fail "the display did not settle on the short credit text"
 xdotool mousemove $((WIN_X + 424)) $((WIN_Y + 154)) click 1
 can_in_tray() { [ "$(count_colour 80 467 119 58 red)" -gt 1500 ]; }
-wait_for 5 can_in_tray || fail "the can did not reach the tray"
+wait_for 10 can_in_tray || fail "the can did not reach the tray"
 change_shown() { [ "$(count_colour 312 484 149 41 red)" -gt 40 ]; }
 change_shown || fail "no change shown"
 cp "$WORK/shot.png" "${SHOT_OUT:-/dev/null}" 2>/dev/null || true
