@@ -115,29 +115,13 @@ void CoinDrag::finish(std::optional<QPoint> releaseGlobalPos) {
 }
 
 bool CoinDrag::eventFilter(QObject* watched, QEvent* event) {
-    const bool isSource = watched->property("dropSource").isValid();
     switch (event->type()) {
     case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick: {
-        auto* mouse = static_cast<QMouseEvent*>(event);
-        if (!isSource || mouse->button() != Qt::LeftButton)
-            break;
-        if (!m_dragged)
-            start(static_cast<QWidget*>(watched), mouse->position().toPoint());
-        return true;
-    }
+    case QEvent::MouseButtonDblClick:
     case QEvent::MouseMove:
-        if (!isSource || !m_dragged)
-            break;
-        moveTo(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
-        return true;
-    case QEvent::MouseButtonRelease: {
-        auto* mouse = static_cast<QMouseEvent*>(event);
-        if (!isSource || !m_dragged || mouse->button() != Qt::LeftButton)
-            break;
-        finish(mouse->globalPosition().toPoint());
-        return true;
-    }
+    case QEvent::MouseButtonRelease:
+        return watched->property("dropSource").isValid() &&
+               mouseOnSource(static_cast<QWidget*>(watched), static_cast<QMouseEvent*>(event));
     case QEvent::KeyPress:
         if (m_dragged && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
             finish(std::nullopt);
@@ -153,4 +137,29 @@ bool CoinDrag::eventFilter(QObject* watched, QEvent* event) {
         break;
     }
     return QObject::eventFilter(watched, event);
+}
+
+bool CoinDrag::mouseOnSource(QWidget* picture, QMouseEvent* mouse) {
+    const bool left = mouse->button() == Qt::LeftButton;
+    switch (mouse->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        if (!left)
+            return false;
+        if (!m_dragged)
+            start(picture, mouse->position().toPoint());
+        return true;
+    case QEvent::MouseMove:
+        if (!m_dragged)
+            return false;
+        moveTo(mouse->globalPosition().toPoint());
+        return true;
+    case QEvent::MouseButtonRelease:
+        if (!m_dragged || !left)
+            return false;
+        finish(mouse->globalPosition().toPoint());
+        return true;
+    default:
+        return false;
+    }
 }

@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 
+class QMouseEvent;
 class QWidget;
 
 // Dragging coins and the can inside the window. A press on a source starts
@@ -38,6 +39,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Handles a mouse event on a drag source; true when it was the drag's.
+    bool mouseOnSource(QWidget* picture, QMouseEvent* mouse);
     void start(QWidget* picture, QPoint pressPos);
     void moveTo(QPoint globalPos);
     void finish(std::optional<QPoint> releaseGlobalPos);

@@ -62,10 +62,5 @@ const Control* findControl(std::string_view name, int index = -1);
 // centred on their edges, so their boxes take in the part outside the edge.
 QRect pixelRect(const Control& control);
 
-// True for the controls that take no mouse events of their own.
-constexpr bool isDecoration(Kind kind) {
-    return kind == Kind::Line || kind == Kind::Rectangle;
-}
-
 // The object name of a control's widget: "imgSlot", or "cmdOrder(3)" in a group.
 QString controlName(const Control& control);
