@@ -1,16 +1,17 @@
 #pragma once
 
-#include <QPixmap>
+#include <QImage>
 #include <QPushButton>
 
 // A selection button: a push button face with a picture drawn at its own
 // size in the middle, cut off where it does not fit. It reports every mouse
-// button going down and coming up, and ignores the keyboard.
+// button going down and coming up, and ignores the keyboard. Buttons of one
+// size in one state share the face the style draws for them.
 class PictureButton : public QPushButton {
     Q_OBJECT
 
 public:
-    PictureButton(const QPixmap& picture, QWidget* parent);
+    PictureButton(const QImage& picture, QWidget* parent);
 
 signals:
     void mouseDown();
@@ -24,5 +25,5 @@ protected:
     void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
-    QPixmap m_picture;
+    QImage m_picture;
 };

@@ -9,11 +9,15 @@
 #include <QTimer>
 #include <QWidget>
 
-// A shown window, reached into the way the user and its timers would.
+// A shown window, once it has made what follows its first frame, reached
+// into the way the user and its timers would.
 struct PanelFixture {
     Form1 form;
 
-    PanelFixture() { form.show(); }
+    PanelFixture() {
+        form.show();
+        QTest::qWaitFor([this] { return form.isComplete(); });
+    }
 
     QWidget* control(const char* name) const { return form.findChild<QWidget*>(name); }
     QTimer* timer(const char* name) const { return form.findChild<QTimer*>(name); }
