@@ -93,6 +93,10 @@ Form1::Form1(QWidget* parent)
     background.setColor(QPalette::Window, QColor::fromRgba(WINDOW_BACKGROUND));
     setPalette(background);
     setAttribute(Qt::WA_OpaquePaintEvent); // the background picture covers it all
+    // What the controls lay out in before they get their own fonts: the
+    // captions' face rather than the desktop's, which the window never shows.
+    const Look& caption = findControl("cmdMoneyBack")->look;
+    setFont(panelFont(caption.font, caption.pointSize));
 
     createControls();
     setFocusOrder();
