@@ -8,7 +8,7 @@
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("vending-machine");
-    QGuiApplication::setDesktopFileName("vending-machine");
+    QGuiApplication::setDesktopFileName("org.orvanel.VendingMachine");
     Form1 window;
     window.show();
     return QApplication::exec();
