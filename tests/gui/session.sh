@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Orvanel
+# SPDX-License-Identifier: MIT
+
 # Shared by the real-window tests: a private X server, the program on it, and
 # a look at its pixels. Source it; it cleans up when the test exits.
 # Needs: Xvfb, xdotool, ImageMagick (import, convert).
