@@ -2,8 +2,11 @@
 // SPDX-License-Identifier: MIT
 
 #include "artwork.h"
+#include "coins.h"
+#include "form1.h"
 #include "layout.h"
 
+#include <QApplication>
 #include <QCursor>
 #include <QImage>
 #include <QTest>
@@ -56,6 +59,17 @@ bool isBackground(QRgb pixel) {
     constexpr int CLOSE_TO_WHITE = 240;
     return qRed(pixel) >= CLOSE_TO_WHITE && qGreen(pixel) >= CLOSE_TO_WHITE &&
            qBlue(pixel) >= CLOSE_TO_WHITE;
+}
+
+bool alphaIsHard(const QImage& image) {
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const int alpha = qAlpha(image.pixel(x, y));
+            if (alpha != 0 && alpha != 255)
+                return false;
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -125,6 +139,51 @@ private slots:
                                  .arg(first.x())
                                  .arg(first.y())
                                  .arg(image.pixel(first) & 0xffffff, 6, 16, QChar('0'))));
+    }
+
+    // The hands cover 32 x 32 device-independent pixels with the hot spot at
+    // (12, 1) at every density; the X11 pointer counts both in device pixels.
+    // At twice the density they come from their own rendering, crisp to the
+    // edge: a picture scaled up from the small one would blur its mask.
+    void handPointersAreDrawnForTheDensity_data() {
+        QTest::addColumn<Hand>("hand");
+        QTest::addColumn<qreal>("ratio");
+        QTest::newRow("pointing x1") << Hand::Pointing << 1.0;
+        QTest::newRow("refusing x1") << Hand::Refusing << 1.0;
+        QTest::newRow("pointing x2") << Hand::Pointing << 2.0;
+        QTest::newRow("refusing x2") << Hand::Refusing << 2.0;
+    }
+    void handPointersAreDrawnForTheDensity() {
+        QFETCH(Hand, hand);
+        QFETCH(qreal, ratio);
+        const QCursor cursor = handCursor(hand, ratio);
+        const QImage image = cursor.pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(image.size(), QSize(32, 32) * ratio);
+        QCOMPARE(cursor.hotSpot(), QPoint(12, 1) * ratio);
+        QVERIFY(alphaIsHard(image));
+    }
+
+    // Each coin's icon comes at its picture's size times the density, and
+    // the window's coin pointers keep to 64 device-independent pixels, held
+    // at the centre. Runs at the density of the test's screen.
+    void coinPointersMatchTheScreensDensity() {
+        const qreal ratio = qApp->devicePixelRatio();
+        Form1 form;
+        for (const Coin& coin : COINS) {
+            const Control* control = findControl(coin.picture);
+            QVERIFY(control);
+            const QPixmap icon = coinIcon(control->look.image, ratio);
+            const QSize iconSize = artwork(control->look.image).size();
+            QCOMPARE(icon.size(), iconSize * ratio);
+            QCOMPARE(icon.devicePixelRatio(), ratio);
+
+            const auto* picture = form.findChild<QWidget*>(controlName(*control));
+            QVERIFY(picture);
+            const QCursor cursor = picture->cursor();
+            const QSize shown = iconSize.boundedTo(QSize(64, 64)) * ratio;
+            QCOMPARE(cursor.pixmap().size(), shown);
+            QCOMPARE(cursor.hotSpot(), QPoint(shown.width() / 2, shown.height() / 2));
+        }
     }
 };
 
