@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Orvanel
+// SPDX-License-Identifier: MIT
+
 #include "coindrag.h"
 
 #include "artwork.h"
@@ -13,14 +16,18 @@
 
 namespace {
 
-constexpr int LARGEST_POINTER = 64; // pixels; coin icons are shrunk to this
+constexpr int LARGEST_POINTER = 64; // device-independent pixels; coin icons are shrunk to this
 
-// The coin's icon as a pointer, held at its centre.
+// The coin's icon as a pointer, held at its centre (in the icon's own pixels,
+// as the X11 pointer takes them).
 QCursor coinCursor(const Coin& coin) {
-    QPixmap icon = coinIcon(findControl(coin.picture)->look.image);
-    if (icon.width() > LARGEST_POINTER || icon.height() > LARGEST_POINTER)
-        icon = icon.scaled(LARGEST_POINTER, LARGEST_POINTER, Qt::KeepAspectRatio,
-                           Qt::SmoothTransformation);
+    QPixmap icon = coinIcon(findControl(coin.picture)->look.image, qApp->devicePixelRatio());
+    const int largest = qRound(LARGEST_POINTER * icon.devicePixelRatio());
+    if (icon.width() > largest || icon.height() > largest) {
+        const qreal ratio = icon.devicePixelRatio();
+        icon = icon.scaled(largest, largest, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        icon.setDevicePixelRatio(ratio);
+    }
     return QCursor(icon, icon.width() / 2, icon.height() / 2);
 }
 

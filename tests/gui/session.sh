@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Orvanel
+# SPDX-License-Identifier: MIT
+
 # Shared by the real-window tests: a private X server, the program on it, and
 # a look at its pixels. Source it; it cleans up when the test exits.
 # Needs: Xvfb, xdotool, ImageMagick (import, convert).
@@ -22,10 +25,11 @@ fail() {
     exit 1
 }
 
-# start_x: an X server of its own on the first free display.
+# start_x: an X server of its own on the first free display, 1024 x 768 or
+# as big as XVFB_SCREEN says ("2048x1536x24").
 start_x() {
     exec {fd}>"$WORK/display"
-    Xvfb -displayfd "$fd" -screen 0 1024x768x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+    Xvfb -displayfd "$fd" -screen 0 "${XVFB_SCREEN:-1024x768x24}" -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
     XVFB_PID=$!
     for _ in $(seq 100); do
         [ -s "$WORK/display" ] && break
