@@ -23,10 +23,11 @@ fail() {
     exit 1
 }
 
-# start_x: an X server of its own on the first free display.
+# start_x [WIDTHxHEIGHT]: an X server of its own on the first free display,
+# 1024x768 unless told.
 start_x() {
     exec {fd}>"$WORK/display"
-    Xvfb -displayfd "$fd" -screen 0 1024x768x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+    Xvfb -displayfd "$fd" -screen 0 "${1:-1024x768}x24" -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
     XVFB_PID=$!
     for _ in $(seq 100); do
         [ -s "$WORK/display" ] && break
