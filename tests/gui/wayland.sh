@@ -72,8 +72,10 @@ xdotool mousemove 0 0
 xdotool mousemove $((FRAME_W - 1)) $((FRAME_H - 1))
 xdotool mousemove 0 $((FRAME_H - 1)) # out of the way, below the panel's left edge
 
+# Under the sanitizers, a leak's whole stack: Mesa's EGL set-up, whose leak
+# tests/lsan.supp lets pass, runs through a driver unloaded before the end.
 env -u DISPLAY QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY="$SOCKET" LC_ALL=en_US.UTF-8 \
-    "$1" >"$WORK/app.log" 2>&1 &
+    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}fast_unwind_on_malloc=0" "$1" >"$WORK/app.log" 2>&1 &
 APP_PID=$!
 window_shown() { [ "$(count_background 0 0 "$FRAME_W" "$FRAME_H")" -lt 50 ] &&
     [ "$(count_colour 305 38 241 33 green)" -gt 150 ]; }
