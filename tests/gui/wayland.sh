@@ -22,7 +22,8 @@ BACKGROUND="#ff00ff" # the compositor's desktop, a colour the machine never show
 WESTON_PID=""
 trap '[ -n "$WESTON_PID" ] && kill "$WESTON_PID" 2>/dev/null; cleanup' EXIT
 
-start_x "${FRAME_W}x${FRAME_H}"
+XVFB_SCREEN="${FRAME_W}x${FRAME_H}x24"
+start_x
 
 export XDG_RUNTIME_DIR="$WORK/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
