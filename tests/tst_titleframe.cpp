@@ -3,6 +3,7 @@
 
 #include "coindrag.h"
 #include "form1.h"
+#include "interruption.h"
 #include "titlebar.h"
 #include "titleframe.h"
 
@@ -100,23 +101,22 @@ private slots:
         QCOMPARE(form->state().credit, credit);
     }
 
-    // Events that reach the frame, not the panel, end a drag all the same.
-    void aDragEndsWhenTheFrameIsHiddenOrLosesTheFocus_data() {
-        QTest::addColumn<bool>("hide");
-        QTest::newRow("hidden") << true;
-        QTest::newRow("deactivated") << false;
+    // The desktop takes the pointer from the frame, not from the panel inside
+    // it: the drag ends all the same, and the later release drops nothing.
+    void aDragEndsWhenTheFrameLosesThePointer_data() {
+        QTest::addColumn<QString>("kind");
+        for (const QString& kind : Interruption::kinds())
+            QTest::newRow(qPrintable(kind)) << kind;
     }
-    void aDragEndsWhenTheFrameIsHiddenOrLosesTheFocus() {
-        QFETCH(bool, hide);
+    void aDragEndsWhenTheFrameLosesThePointer() {
+        QFETCH(QString, kind);
+        Interruption interruption(*frame, kind);
         drag(control("img2d"), SLOT, [&] {
             QVERIFY(form->drag().isDragging());
-            if (hide) {
-                frame->hide();
-            } else {
-                QEvent deactivate(QEvent::WindowDeactivate);
-                QApplication::sendEvent(frame.get(), &deactivate);
-            }
+            interruption.begin();
             QVERIFY(!form->drag().isDragging());
+            QVERIFY(!QGuiApplication::overrideCursor());
+            interruption.end();
         });
         QCOMPARE(form->state().credit, 0.0);
     }
