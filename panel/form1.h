@@ -1,5 +1,6 @@
 #pragma once
 
+#include "displayreading.h"
 #include "machinestate.h"
 #include "panelops.h"
 
@@ -38,6 +39,7 @@ private:
     void setCanTimer(int periodMs) override;
 
     MachineState m_state;
+    DisplayReading m_reading{IDLE_MESSAGE}; // what a screen reader hears of the display
     QLabel* m_display = nullptr;
     QLineEdit* m_change = nullptr;
     QWidget* m_can = nullptr;
