@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Orvanel
+// SPDX-License-Identifier: MIT
+
 #include "form1.h"
 
 #include "accessibility.h"
@@ -121,7 +124,12 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
         move(screen->availableGeometry().center() - rect().center());
 }
 
-Form1::~Form1() = default;
+Form1::~Form1() {
+    // Closing the window lets go of a held selection, and by the time the
+    // base class closes it the machine's state is gone.
+    for (PictureButton* button : findChildren<PictureButton*>())
+        disconnect(button, nullptr, this, nullptr);
+}
 
 void Form1::createControls() {
     // Bottom first, so that each control lies above those created before it.

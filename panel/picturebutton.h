@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Orvanel
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 #include <QPixmap>
@@ -5,7 +8,9 @@
 
 // A selection button: a push button face with a picture drawn at its own
 // size in the middle, cut off where it does not fit. It reports every mouse
-// button going down and coming up, and ignores the keyboard.
+// button going down and coming up, and ignores the keyboard. When the window
+// loses the pointer while buttons are down (see losesPointer), it comes up
+// at once and reports that once; their later releases are not reported.
 class PictureButton : public QPushButton {
     Q_OBJECT
 
@@ -22,7 +27,11 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void letGo();
+
     QPixmap m_picture;
+    Qt::MouseButtons m_held; // pressed here and not yet reported up
 };
