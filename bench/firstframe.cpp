@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Orvanel
+// SPDX-License-Identifier: MIT
+
 // Starts a program and tells how long its window took to appear and to show
 // its first frame, as seen from the X server:
 //

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Orvanel
+// SPDX-License-Identifier: MIT
+
 // The toolkit's floor: the smallest Qt Widgets program that does what the
 // vending machine does when nobody uses it. One fixed window of the same size,
 // one label where the display is, and a precise 500 ms timer that gives the

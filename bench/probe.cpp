@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Orvanel
+// SPDX-License-Identifier: MIT
+
 // The program's window with a recorder around it, for the figures that can
 // only be seen from inside: what each tick of the two timers repaints, and
 // how evenly the ticks come.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Orvanel
+// SPDX-License-Identifier: MIT
+
 #include "characters.h"
 
 namespace {
@@ -23,6 +26,15 @@ QString rotatedLeft(const QString& text) {
         return text;
     const qsizetype first = unitsAt(text, 0);
     return text.mid(first) + text.left(first);
+}
+
+QString rotatedRight(const QString& text) {
+    if (text.isEmpty())
+        return text;
+    const bool pair = text.size() >= 2 && text[text.size() - 1].isLowSurrogate() &&
+                      text[text.size() - 2].isHighSurrogate();
+    const qsizetype last = pair ? 2 : 1;
+    return text.right(last) + text.left(text.size() - last);
 }
 
 QString firstCharacters(const QString& text, qsizetype count) {

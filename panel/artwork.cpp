@@ -1,6 +1,10 @@
+// SPDX-FileCopyrightText: 2026 Orvanel
+// SPDX-License-Identifier: MIT
+
 #include "artwork.h"
 
 #include <QFile>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QImageReader>
 
@@ -58,13 +62,34 @@ QPixmap artwork(std::string_view name, qreal devicePixelRatio, QSize shownSize) 
     return QPixmap::fromImage(artworkImage(name, devicePixelRatio, shownSize));
 }
 
-QPixmap coinIcon(std::string_view name) {
-    return QPixmap(resource(name, "ico"));
+namespace {
+
+// The file `name`.`suffix`, or its double-size rendering above a ratio of 1,
+// with the ratio it is drawn for.
+QPixmap sharpest(std::string_view name, std::string_view suffix, qreal devicePixelRatio) {
+    const qreal ratio = devicePixelRatio > 1.0 ? 2.0 : 1.0;
+    QPixmap pixmap(resource(ratio > 1.0 ? std::string(name) + "@2x" : std::string(name), suffix));
+    pixmap.setDevicePixelRatio(ratio);
+    return pixmap;
+}
+
+} // namespace
+
+QPixmap coinIcon(std::string_view name, qreal devicePixelRatio) {
+    return sharpest(name, "ico", devicePixelRatio);
 }
 
 QCursor handCursor(Hand hand) {
-    const QPixmap image(resource(hand == Hand::Pointing ? "hand" : "handno", "cur"));
-    return QCursor(image, HAND_HOT_SPOT.x(), HAND_HOT_SPOT.y());
+    return handCursor(hand, qGuiApp->devicePixelRatio());
+}
+
+QCursor handCursor(Hand hand, qreal devicePixelRatio) {
+    const QPixmap image =
+        sharpest(hand == Hand::Pointing ? "hand" : "handno", "cur", devicePixelRatio);
+    // The X11 pointer takes the pixmap's pixels as they are and its hot spot
+    // in those pixels, whatever the pixmap's ratio.
+    const QPoint hotSpot = HAND_HOT_SPOT * image.devicePixelRatio();
+    return QCursor(image, hotSpot.x(), hotSpot.y());
 }
 
 QIcon appIcon() {

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Orvanel
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 #include <QCursor>
@@ -13,13 +16,18 @@
 QImage artworkImage(std::string_view name, qreal devicePixelRatio = 1.0, QSize shownSize = {});
 QPixmap artwork(std::string_view name, qreal devicePixelRatio = 1.0, QSize shownSize = {});
 
-// The icon of the coin whose picture is `name` ("coin5c" ... "coin2d").
-QPixmap coinIcon(std::string_view name);
+// The icon of the coin whose picture is `name` ("coin5c" ... "coin2d"); with
+// a `devicePixelRatio` above 1 its double-size rendering, carrying that ratio.
+QPixmap coinIcon(std::string_view name, qreal devicePixelRatio = 1.0);
 
 enum class Hand { Pointing, Refusing };
 
-// The 32 x 32 hand pointers that tell whether a coin may be dropped.
+// The hand pointers that tell whether a coin may be dropped: 32 x 32
+// device-independent pixels with the hot spot at (12, 1), drawn from the
+// double-size rendering above a `devicePixelRatio` of 1. Without a ratio,
+// the application's.
 QCursor handCursor(Hand hand);
+QCursor handCursor(Hand hand, qreal devicePixelRatio);
 
 // The window and program icon.
 QIcon appIcon();

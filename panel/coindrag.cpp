@@ -1,7 +1,12 @@
+// SPDX-FileCopyrightText: 2026 Orvanel
+// SPDX-License-Identifier: MIT
+
 #include "coindrag.h"
 
 #include "artwork.h"
 #include "layout.h"
+#include "ownsurface.h"
+#include "pointerloss.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -11,14 +16,18 @@
 
 namespace {
 
-constexpr int LARGEST_POINTER = 64; // pixels; coin icons are shrunk to this
+constexpr int LARGEST_POINTER = 64; // device-independent pixels; coin icons are shrunk to this
 
-// The coin's icon as a pointer, held at its centre.
+// The coin's icon as a pointer, held at its centre (in the icon's own pixels,
+// as the X11 pointer takes them).
 QCursor coinCursor(const Coin& coin) {
-    QPixmap icon = coinIcon(findControl(coin.picture)->look.image);
-    if (icon.width() > LARGEST_POINTER || icon.height() > LARGEST_POINTER)
-        icon = icon.scaled(LARGEST_POINTER, LARGEST_POINTER, Qt::KeepAspectRatio,
-                           Qt::SmoothTransformation);
+    QPixmap icon = coinIcon(findControl(coin.picture)->look.image, qApp->devicePixelRatio());
+    const int largest = qRound(LARGEST_POINTER * icon.devicePixelRatio());
+    if (icon.width() > largest || icon.height() > largest) {
+        const qreal ratio = icon.devicePixelRatio();
+        icon = icon.scaled(largest, largest, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        icon.setDevicePixelRatio(ratio);
+    }
     return QCursor(icon, icon.width() / 2, icon.height() / 2);
 }
 
@@ -97,7 +106,7 @@ void CoinDrag::start(QWidget* picture, QPoint pressPos) {
         m_outline = outlineCursor(picture->size(), pressPos);
     m_dragged = source;
     QGuiApplication::setOverrideCursor(cursorFor(source));
-    qApp->installEventFilter(this); // for Escape and the window losing the mouse
+    qApp->installEventFilter(this); // for Escape, a lost release and the window losing the mouse
 }
 
 void CoinDrag::moveTo(QPoint globalPos) {
@@ -117,7 +126,8 @@ void CoinDrag::finish(std::optional<QPoint> releaseGlobalPos) {
     m_dragged.reset();
     qApp->removeEventFilter(this);
     QGuiApplication::restoreOverrideCursor();
-    if (releaseGlobalPos && underPoint(m_window->mapFromGlobal(*releaseGlobalPos)) == Under::Slot)
+    if (releaseGlobalPos && underPoint(m_window->mapFromGlobal(*releaseGlobalPos)) == Under::Slot &&
+        ownsSurfaceAt(m_window, *releaseGlobalPos))
         m_drop(source);
 }
 
@@ -126,24 +136,37 @@ bool CoinDrag::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseMove:
-    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonRelease: {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (m_dragged && releaseWasLost(mouse))
+            finish(std::nullopt);
         return watched->property("dropSource").isValid() &&
-               mouseOnSource(static_cast<QWidget*>(watched), static_cast<QMouseEvent*>(event));
+               mouseOnSource(static_cast<QWidget*>(watched), mouse);
+    }
     case QEvent::KeyPress:
         if (m_dragged && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
             finish(std::nullopt);
             return true;
         }
         break;
-    case QEvent::WindowDeactivate:
-    case QEvent::Hide:
-        if (m_dragged && watched == m_window)
-            finish(std::nullopt);
-        break;
     default:
+        if (m_dragged && losesPointer(m_window, watched, event)) {
+            finish(std::nullopt);
+            forgetPress(m_window);
+        }
         break;
     }
     return QObject::eventFilter(watched, event);
+}
+
+bool CoinDrag::releaseWasLost(const QMouseEvent* mouse) {
+    // The left button is down all through a drag: a new press of it, or the
+    // pointer moving with it up, means its release went elsewhere.
+    if (mouse->type() == QEvent::MouseButtonPress)
+        return mouse->button() == Qt::LeftButton;
+    if (mouse->type() == QEvent::MouseMove)
+        return !(mouse->buttons() & Qt::LeftButton);
+    return false;
 }
 
 bool CoinDrag::mouseOnSource(QWidget* picture, QMouseEvent* mouse) {

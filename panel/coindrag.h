@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Orvanel
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 #include "coins.h"
@@ -19,7 +22,8 @@ class QWidget;
 // image, which changes as the pointer crosses the window; letting go over
 // the slot drops the source there. The drag ends with nothing dropped when
 // the button comes up anywhere else, on Escape, or when the window loses
-// the mouse.
+// the pointer (see losesPointer) or the release is found lost; the next
+// press on a source starts a new drag of it.
 class CoinDrag : public QObject {
 public:
     using Drop = std::function<void(DropSource)>;
@@ -45,6 +49,7 @@ protected:
 private:
     // Handles a mouse event on a drag source; true when it was the drag's.
     bool mouseOnSource(QWidget* picture, QMouseEvent* mouse);
+    static bool releaseWasLost(const QMouseEvent* mouse);
     void start(QWidget* picture, QPoint pressPos);
     void moveTo(QPoint globalPos);
     void finish(std::optional<QPoint> releaseGlobalPos);

@@ -1,5 +1,9 @@
+// SPDX-FileCopyrightText: 2026 Orvanel
+// SPDX-License-Identifier: MIT
+
 #include "form1.h"
 
+#include "accessibility.h"
 #include "artwork.h"
 #include "captionbutton.h"
 #include "coindrag.h"
@@ -8,6 +12,7 @@
 #include "display.h"
 #include "fonts.h"
 #include "layout.h"
+#include "panelaccess.h"
 #include "picture.h"
 #include "picturebutton.h"
 #include "prices.h"
@@ -49,7 +54,8 @@ void describe(QWidget* widget, const Control& control) {
     switch (control.kind) {
     case Kind::PictureButton:
         name += QStringLiteral(", ") + formatCurrency(PRICE_TABLE[control.index]);
-        description = QStringLiteral("Hold a mouse button down on it to buy");
+        description =
+            QStringLiteral("Hold a mouse button down on it, or use its Press action, to buy");
         break;
     case Kind::PushButton:
         description = QStringLiteral("Pays the whole credit into the change box");
@@ -57,7 +63,7 @@ void describe(QWidget* widget, const Control& control) {
     case Kind::TextBox:
         description = QStringLiteral("The change or the money paid back");
         break;
-    case Kind::Label: // the display's name is what it shows
+    case Kind::Label:
         if (control.name == "lblDisplay")
             description = QStringLiteral("The machine's display");
         break;
@@ -66,7 +72,8 @@ void describe(QWidget* widget, const Control& control) {
     }
     if (const Coin* coin = findCoin(control.name)) {
         name = text(coin->tooltip);
-        description = QStringLiteral("Drag it onto the coin slot to pay");
+        description =
+            QStringLiteral("Drag it onto the coin slot, or use its Insert action, to pay");
     }
     if (!name.isEmpty())
         widget->setAccessibleName(name);
@@ -115,7 +122,12 @@ Form1::Form1(QWidget* parent)
         move(screen->availableGeometry().center() - rect().center());
 }
 
-Form1::~Form1() = default;
+Form1::~Form1() {
+    // Closing the window lets go of a held selection, and by the time the
+    // base class closes it the machine's state is gone.
+    for (PictureButton* button : findChildren<PictureButton*>())
+        disconnect(button, nullptr, this, nullptr);
+}
 
 void Form1::paintEvent(QPaintEvent*) {
     QPainter painter(this);
@@ -134,6 +146,13 @@ void Form1::afterFirstFrame() {
         if (auto* widget = findChild<QWidget*>(controlName(control)))
             describe(widget, control);
     }
+    exposePanel(this, m_reading.text(),
+                {.insert = [this](DropSource source) { dropOnSlot(m_state, source); },
+                 .buy =
+                     [this](int index) {
+                         pressSelection(m_state, *this, index);
+                         releaseSelection(m_state, *this);
+                     }});
     m_complete = true;
     emit completed();
 }
@@ -235,6 +254,8 @@ QWidget* Form1::createControl(const Control& control) {
 
 void Form1::setDisplayText(const QString& text) {
     m_display->setText(text);
+    if (m_reading.show(text, m_state.marqueeText))
+        announceReading(m_display, m_reading.text());
 }
 
 void Form1::setChangeText(const QString& text) {

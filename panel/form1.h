@@ -1,5 +1,9 @@
+// SPDX-FileCopyrightText: 2026 Orvanel
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
+#include "displayreading.h"
 #include "machinestate.h"
 #include "panelops.h"
 
@@ -53,6 +57,7 @@ private:
     void setCanTimer(int periodMs) override;
 
     MachineState m_state;
+    DisplayReading m_reading{IDLE_MESSAGE}; // what a screen reader hears of the display
     const Background& m_background;
     bool m_painted = false;
     bool m_complete = false;

@@ -1,6 +1,11 @@
+// SPDX-FileCopyrightText: 2026 Orvanel
+// SPDX-License-Identifier: MIT
+
 #include "picturebutton.h"
 
-#include <QCoreApplication>
+#include "pointerloss.h"
+
+#include <QApplication>
 #include <QHash>
 #include <QMouseEvent>
 #include <QPainter>
@@ -80,15 +85,38 @@ void PictureButton::paintEvent(QPaintEvent*) {
 }
 
 void PictureButton::mousePressEvent(QMouseEvent* event) {
+    if (!m_held)
+        qApp->installEventFilter(this); // for the window losing the pointer
+    m_held |= event->button();
     setDown(true);
     event->accept();
     emit mouseDown();
 }
 
 void PictureButton::mouseReleaseEvent(QMouseEvent* event) {
-    if (!event->buttons())
-        setDown(false);
     event->accept();
+    if (!(m_held & event->button()))
+        return; // already let go of when the window lost the pointer
+    m_held &= ~event->button();
+    if (!m_held) {
+        qApp->removeEventFilter(this);
+        setDown(false);
+    }
+    emit mouseUp();
+}
+
+bool PictureButton::eventFilter(QObject* watched, QEvent* event) {
+    if (m_held && losesPointer(window(), watched, event)) {
+        letGo();
+        forgetPress(window());
+    }
+    return QPushButton::eventFilter(watched, event);
+}
+
+void PictureButton::letGo() {
+    m_held = {};
+    qApp->removeEventFilter(this);
+    setDown(false);
     emit mouseUp();
 }
 

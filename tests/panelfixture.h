@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Orvanel
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 #include "form1.h"
@@ -16,7 +19,8 @@ struct PanelFixture {
 
     PanelFixture() {
         form.show();
-        QTest::qWaitFor([this] { return form.isComplete(); });
+        if (!QTest::qWaitFor([this] { return form.isComplete(); }))
+            qWarning("the window did not finish what follows its first frame");
     }
 
     QWidget* control(const char* name) const { return form.findChild<QWidget*>(name); }

@@ -1,5 +1,9 @@
+// SPDX-FileCopyrightText: 2026 Orvanel
+// SPDX-License-Identifier: MIT
+
 #include "artwork.h"
 #include "coindrag.h"
+#include "interruption.h"
 #include "panelfixture.h"
 
 #include <QApplication>
@@ -124,6 +128,70 @@ private slots:
         QTest::mouseRelease(coin, Qt::LeftButton, {},
                             coin->mapFrom(&panel->form, panel->centreOf("imgSlot")));
         QCOMPARE(panel->form.state().credit, 0.0);
+    }
+
+    // The desktop takes the pointer in the middle of a drag: the drag ends
+    // with nothing dropped and the pointer restored, and whatever release
+    // comes later drops nothing. The next coin pressed is the one dragged.
+    void aDragEndsWhenTheWindowLosesThePointer_data() {
+        QTest::addColumn<QString>("kind");
+        for (const QString& kind : Interruption::kinds())
+            QTest::newRow(qPrintable(kind)) << kind;
+    }
+    void aDragEndsWhenTheWindowLosesThePointer() {
+        QFETCH(QString, kind);
+        QWidget* dollar = panel->control("img1d");
+        const QPoint slot = panel->centreOf("imgSlot");
+        QTest::mousePress(dollar, Qt::LeftButton, {}, dollar->rect().center());
+        panel->moveOver(dollar, slot);
+        Interruption interruption(panel->form, kind);
+        interruption.begin();
+        QVERIFY(!panel->form.drag().isDragging());
+        QVERIFY(!QGuiApplication::overrideCursor());
+        interruption.end();
+        QTest::mouseRelease(dollar, Qt::LeftButton, {}, dollar->mapFrom(&panel->form, slot));
+        QCOMPARE(panel->form.state().credit, 0.0);
+        panel->drag(panel->control("img5c"), {slot});
+        QCOMPARE(panel->form.state().credit, 0.05);
+    }
+
+    // A release that went to some other window shows when the next press
+    // comes, or the pointer moves with the button up: the old drag drops
+    // nothing, and a press on a coin drags that coin.
+    void aDragWhoseReleaseWasLostEndsAtTheNextSignOfIt_data() {
+        QTest::addColumn<QString>("sign");
+        QTest::addColumn<double>("credit");
+        QTest::newRow("press on another coin") << "press 5c" << 0.05;
+        QTest::newRow("press on the same coin") << "press 1d" << 1.0;
+        QTest::newRow("press on the bare panel") << "press bare" << 0.0;
+        QTest::newRow("move with the button up") << "move" << 0.0;
+    }
+    void aDragWhoseReleaseWasLostEndsAtTheNextSignOfIt() {
+        QFETCH(QString, sign);
+        QFETCH(double, credit);
+        QWidget* dollar = panel->control("img1d");
+        const QPoint slot = panel->centreOf("imgSlot");
+        QTest::mousePress(dollar, Qt::LeftButton, {}, dollar->rect().center());
+        panel->moveOver(dollar, slot);
+        QWidget* next = dollar;
+        if (sign == "press 5c")
+            next = panel->control("img5c");
+        if (sign.startsWith("press") && sign != "press bare") {
+            QTest::mousePress(next, Qt::LeftButton, {}, next->rect().center());
+            panel->moveOver(next, slot);
+            QVERIFY(panel->form.drag().isDragging());
+        } else if (sign == "press bare") {
+            QTest::mousePress(&panel->form, Qt::LeftButton, {}, BARE);
+            QVERIFY(!panel->form.drag().isDragging());
+            QTest::mouseRelease(&panel->form, Qt::LeftButton, {}, BARE);
+        } else {
+            QMouseEvent hover(QEvent::MouseMove, BARE, panel->form.mapToGlobal(BARE), Qt::NoButton,
+                              Qt::NoButton, {});
+            QApplication::sendEvent(&panel->form, &hover);
+            QVERIFY(!panel->form.drag().isDragging());
+        }
+        QTest::mouseRelease(next, Qt::LeftButton, {}, next->mapFrom(&panel->form, slot));
+        QCOMPARE(panel->form.state().credit, credit);
     }
 
     void theCanOnTheSlotAddsNothingButShowsTheCredit_data() {

@@ -1,4 +1,8 @@
+// SPDX-FileCopyrightText: 2026 Orvanel
+// SPDX-License-Identifier: MIT
+
 #include "artwork.h"
+#include "interruption.h"
 #include "panelfixture.h"
 
 #include <QAccessible>
@@ -6,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPushButton>
 #include <QTest>
 
 class TestForm1 : public QObject {
@@ -229,6 +234,38 @@ private slots:
         QVERIFY(!panel->form.state().displayFrozen);
     }
 
+    // A held selection whose window loses the pointer comes up as if let
+    // go: the display runs again and shows the credit. Its real release,
+    // coming later, is not a second one: it leaves another held selection
+    // alone.
+    void aHeldSelectionComesUpWhenTheWindowLosesThePointer_data() {
+        QTest::addColumn<QString>("kind");
+        for (const QString& kind : Interruption::kinds())
+            QTest::newRow(qPrintable(kind)) << kind;
+    }
+    void aHeldSelectionComesUpWhenTheWindowLosesThePointer() {
+        QFETCH(QString, kind);
+        panel->insert({"img50c"});
+        auto* held = static_cast<QPushButton*>(panel->control("cmdOrder(9)"));
+        QTest::mousePress(held, Qt::RightButton);
+        QVERIFY(panel->form.state().displayFrozen);
+        Interruption interruption(panel->form, kind);
+        interruption.begin();
+        QVERIFY(!panel->form.state().displayFrozen);
+        QVERIFY(!held->isDown());
+        QVERIFY(panel->timer("timerDisplay")->isActive());
+        QCOMPARE(panel->form.state().marqueeText, "$0.50");
+        interruption.end();
+
+        QWidget* next = panel->control("cmdOrder(8)");
+        QTest::mousePress(next, Qt::LeftButton);
+        QCOMPARE(panel->display(), "$2.20");
+        QTest::mouseRelease(held, Qt::RightButton);
+        QVERIFY(panel->form.state().displayFrozen);
+        QTest::mouseRelease(next, Qt::LeftButton);
+        QVERIFY(!panel->form.state().displayFrozen);
+    }
+
     void keysOnASelectionDoNothing_data() {
         QTest::addColumn<int>("key");
         QTest::newRow("space") << int(Qt::Key_Space);
@@ -263,6 +300,33 @@ private slots:
         QCOMPARE(panel->form.state().credit, 0.0);
     }
 
+    // Holding the key down repeats its press; one refund all the same, so
+    // the change box keeps the amount paid back.
+    void holdingAKeyOnMoneyBackRefundsOnce_data() {
+        QTest::addColumn<int>("key");
+        QTest::newRow("space") << int(Qt::Key_Space);
+        QTest::newRow("return") << int(Qt::Key_Return);
+        QTest::newRow("enter") << int(Qt::Key_Enter);
+    }
+    void holdingAKeyOnMoneyBackRefundsOnce() {
+        QFETCH(int, key);
+        panel->insert({"img1d", "img20c"});
+        QWidget* moneyBack = panel->control("cmdMoneyBack");
+        moneyBack->setFocus();
+        const auto send = [&](QEvent::Type type, bool repeat) {
+            QKeyEvent event(type, key, Qt::NoModifier, QString(), repeat);
+            QApplication::sendEvent(moneyBack, &event);
+        };
+        send(QEvent::KeyPress, false);
+        for (int i = 0; i < 5; ++i) { // as the window system repeats a held key
+            send(QEvent::KeyRelease, true);
+            send(QEvent::KeyPress, true);
+        }
+        send(QEvent::KeyRelease, false);
+        QCOMPARE(panel->change(), "$1.20");
+        QCOMPARE(panel->form.state().credit, 0.0);
+    }
+
     void controlsTellAssistiveTechnologyWhatTheyAre_data() {
         QTest::addColumn<QString>("name");
         QTest::newRow("cmdOrder(0)") << "Cola, $1.80";
@@ -271,7 +335,7 @@ private slots:
         QTest::newRow("img5c") << "5 cent";
         QTest::newRow("img2d") << "2 dollar";
         QTest::newRow("txtChange") << "Change";
-        QTest::newRow("lblDisplay") << "Vending Machin";
+        QTest::newRow("lblDisplay") << "Display"; // whatever it shows
     }
     void controlsTellAssistiveTechnologyWhatTheyAre() {
         QFETCH(QString, name);

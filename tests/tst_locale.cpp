@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Orvanel
+// SPDX-License-Identifier: MIT
+
 #include "characters.h"
 #include "coinfixture.h"
 #include "currency.h"

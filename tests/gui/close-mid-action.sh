@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Orvanel
+# SPDX-License-Identifier: MIT
 # Closing the window in the middle of something ends the program cleanly,
 # with status 0: while a coin or the can is being dragged, while a can drops
 # into the tray right after a sale, while a selection is held down.

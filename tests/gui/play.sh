@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Orvanel
+# SPDX-License-Identifier: MIT
 # A purchase with the real pointer: the 2-dollar coin dragged in steps onto
 # the slot, selection 1 pressed, and the can seen lying in the tray.
 # Usage: play.sh PROGRAM

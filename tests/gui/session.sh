@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Orvanel
+# SPDX-License-Identifier: MIT
+
 # Shared by the real-window tests: a private X server, the program on it, and
 # a look at its pixels. Source it; it cleans up when the test exits.
 # Needs: Xvfb, xdotool, ImageMagick (import, convert).
@@ -7,8 +10,10 @@ TITLE="Vending Machine - Orvanel"
 WORK=$(mktemp -d)
 APP_PID=""
 XVFB_PID=""
+COVER_PID=""
 
 cleanup() {
+    [ -n "$COVER_PID" ] && kill "$COVER_PID" 2>/dev/null || true
     [ -n "$APP_PID" ] && kill "$APP_PID" 2>/dev/null || true
     [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
     rm -rf "$WORK"
@@ -20,10 +25,11 @@ fail() {
     exit 1
 }
 
-# start_x: an X server of its own on the first free display.
+# start_x: an X server of its own on the first free display, 1024 x 768 or
+# as big as XVFB_SCREEN says ("2048x1536x24").
 start_x() {
     exec {fd}>"$WORK/display"
-    Xvfb -displayfd "$fd" -screen 0 1024x768x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+    Xvfb -displayfd "$fd" -screen 0 "${XVFB_SCREEN:-1024x768x24}" -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
     XVFB_PID=$!
     for _ in $(seq 100); do
         [ -s "$WORK/display" ] && break
@@ -230,3 +236,67 @@ wait_exit() {
     APP_PID=""
 }
 
+
+# cover X Y W H: another X client's window, grey and borderless, over window
+# box (X,Y,W,H) and above the program's window, until uncover. Sets
+# COVER_PID. Needs python3.
+cover() {
+    rm -f "$WORK/cover"
+    python3 -c "$(
+        cat <<'PY'
+import ctypes, signal, sys, time
+x11 = ctypes.CDLL("libX11.so.6")
+x11.XOpenDisplay.restype = ctypes.c_void_p
+x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+x11.XDefaultRootWindow.restype = ctypes.c_ulong
+x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+x11.XCreateSimpleWindow.restype = ctypes.c_ulong
+x11.XCreateSimpleWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
+                                    ctypes.c_uint, ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong,
+                                    ctypes.c_ulong]
+
+class SetAttributes(ctypes.Structure):
+    _fields_ = [("background_pixmap", ctypes.c_ulong), ("background_pixel", ctypes.c_ulong),
+                ("border_pixmap", ctypes.c_ulong), ("border_pixel", ctypes.c_ulong),
+                ("bit_gravity", ctypes.c_int), ("win_gravity", ctypes.c_int),
+                ("backing_store", ctypes.c_int), ("backing_planes", ctypes.c_ulong),
+                ("backing_pixel", ctypes.c_ulong), ("save_under", ctypes.c_int),
+                ("event_mask", ctypes.c_long), ("do_not_propagate_mask", ctypes.c_long),
+                ("override_redirect", ctypes.c_int), ("colormap", ctypes.c_ulong),
+                ("cursor", ctypes.c_ulong)]
+
+x11.XChangeWindowAttributes.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong,
+                                        ctypes.POINTER(SetAttributes)]
+x11.XMapRaised.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+display = x11.XOpenDisplay(None)
+if not display:
+    sys.exit("cannot open the display")
+x, y, w, h = (int(v) for v in sys.argv[1:5])
+window = x11.XCreateSimpleWindow(display, x11.XDefaultRootWindow(display), x, y, w, h, 0, 0,
+                                 0x808080)
+attributes = SetAttributes(override_redirect=1)
+x11.XChangeWindowAttributes(display, window, 1 << 9, ctypes.byref(attributes))  # CWOverrideRedirect
+x11.XMapRaised(display, window)
+x11.XSync(display, 0)
+open(sys.argv[5], "w").write("shown\n")
+signal.signal(signal.SIGTERM, lambda *_: sys.exit(0))
+while True:
+    time.sleep(1)
+PY
+    )" $((WIN_X + $1)) $((WIN_Y + $2)) "$3" "$4" "$WORK/cover" &
+    COVER_PID=$!
+    for _ in $(seq 100); do
+        [ -s "$WORK/cover" ] && return 0
+        sleep 0.05
+    done
+    fail "the covering window did not appear"
+}
+
+# uncover: takes the covering window away again.
+uncover() {
+    [ -n "$COVER_PID" ] || return 0
+    kill "$COVER_PID" 2>/dev/null || true
+    wait "$COVER_PID" 2>/dev/null || true
+    COVER_PID=""
+}

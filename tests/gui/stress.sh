@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Orvanel
+# SPDX-License-Identifier: MIT
 # Thousands of real input events in a seeded random order: fast clicks with
 # every mouse button on the selections and Money Back, coins and the can
 # dragged and let go anywhere (slot, photograph, buttons, display, bare

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Orvanel
+# SPDX-License-Identifier: MIT
 # The window as a person first sees it: white panel, green text on the black
 # display, the can hidden behind the photograph, an empty tray.
 # Usage: window-look.sh PROGRAM

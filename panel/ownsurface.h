@@ -1,0 +1,13 @@
+// SPDX-FileCopyrightText: 2026 Orvanel
+// SPDX-License-Identifier: MIT
+
+#pragma once
+
+#include <QPoint>
+
+class QWidget;
+
+// Whether the top-level `window` itself lies at `globalPos` on the screen,
+// not another program's window stacked above it. Where the window system
+// cannot be asked, the window is taken to be there.
+bool ownsSurfaceAt(const QWidget* window, QPoint globalPos);
