@@ -11,7 +11,7 @@
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("vending-machine");
-    QGuiApplication::setDesktopFileName("vending-machine");
+    QGuiApplication::setDesktopFileName("org.orvanel.VendingMachine");
     std::unique_ptr<QWidget> window = std::make_unique<Form1>();
     if (TitleFrame::neededHere())
         window = std::make_unique<TitleFrame>(window.release()); // the frame owns the panel
