@@ -3,14 +3,18 @@
 
 #include "changebox.h"
 #include "coins.h"
+#include "fonts.h"
 #include "layout.h"
 #include "panelfixture.h"
 
 #include <QApplication>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QLocale>
+#include <QRawFont>
 #include <QStyle>
 #include <QTest>
+#include <QTextLayout>
 
 #include <cmath>
 
@@ -55,6 +59,31 @@ class TestAmounts : public QObject {
         if (first < 0)
             return {-1, -1};
         return {double(first) / image.width(), double(last + 1) / image.width()};
+    }
+
+    // The characters of `text` that `font` and its fallbacks draw as glyph 0,
+    // as code points.
+    static QString missingCharacters(const QString& text, const QFont& font) {
+        QTextLayout layout(text, font);
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        QString lost;
+        for (const QGlyphRun& run : layout.glyphRuns()) {
+            const QList<quint32> glyphs = run.glyphIndexes();
+            if (!glyphs.contains(0))
+                continue;
+            // Which characters: each character alone, in this run's font.
+            const QRawFont raw = run.rawFont();
+            for (char32_t c : text.toUcs4()) {
+                const QString one = QString::fromUcs4(&c, 1);
+                const QList<quint32> alone = raw.glyphIndexesForString(one);
+                if (alone.contains(0) && QChar::isPrint(c))
+                    lost += QStringLiteral("U+%1 ").arg(quint32(c), 4, 16, QChar(u'0')).toUpper();
+            }
+            lost += QStringLiteral("(in %1) ").arg(raw.familyName());
+        }
+        return lost.trimmed();
     }
 
 private slots:
@@ -146,6 +175,39 @@ private slots:
         moneyBack();
         const auto [changeFrom, changeTo] = inkSpan(panel->control("txtChange"), CHANGE_RED);
         QVERIFY2(changeFrom >= 0 && changeTo > 0.9, qPrintable(QString::number(changeTo)));
+    }
+
+    // Every character of an amount, in every locale the toolkit knows, is
+    // drawn by the panel's fonts or one they fall back on: a run of glyphs
+    // holding glyph 0 draws an empty box. The digits all come up in
+    // 1,234,567.89 and 0.00.
+    void everyLocaleDrawsItsAmountsWithRealGlyphs_data() {
+        QTest::addColumn<FontFace>("face");
+        QTest::newRow("fixed pitch (display, change box)") << FontFace::Mono;
+        QTest::newRow("proportional (captions)") << FontFace::Sans;
+    }
+    void everyLocaleDrawsItsAmountsWithRealGlyphs() {
+        QFETCH(FontFace, face);
+        const QFont font = panelFont(face, 12);
+        QStringList missing;
+        const auto locales = QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript,
+                                                      QLocale::AnyTerritory);
+        QVERIFY(locales.size() > 300);
+        for (const QLocale& locale : locales) {
+            for (double amount : {1234567.89, 0.0}) {
+                const QString text = locale.toCurrencyString(amount);
+                const QString lost = missingCharacters(text, font);
+                if (!lost.isEmpty())
+                    missing << QStringLiteral("%1 %2: %3").arg(locale.name(), text, lost);
+            }
+        }
+        missing.removeDuplicates();
+        for (const QString& line : missing)
+            qWarning("no glyph: %s", qPrintable(line));
+        QVERIFY2(
+            missing.isEmpty(),
+            qPrintable(
+                QStringLiteral("%1 amounts draw empty boxes (listed above)").arg(missing.size())));
     }
 };
 
