@@ -3,10 +3,12 @@
 
 #include "desktopsession.h"
 #include "form1.h"
+#include "titleframe.h"
 
 #include <QApplication>
 
 #include <cstdio>
+#include <memory>
 
 int main(int argc, char* argv[]) {
     if (!desktopSessionReachable(argc, argv)) {
@@ -15,8 +17,10 @@ int main(int argc, char* argv[]) {
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName("vending-machine");
-    QGuiApplication::setDesktopFileName("vending-machine");
-    Form1 window;
-    window.show();
+    QGuiApplication::setDesktopFileName("org.orvanel.VendingMachine");
+    std::unique_ptr<QWidget> window = std::make_unique<Form1>();
+    if (TitleFrame::neededHere())
+        window = std::make_unique<TitleFrame>(window.release()); // the frame owns the panel
+    window->show();
     return QApplication::exec();
 }

@@ -28,6 +28,15 @@ QString rotatedLeft(const QString& text) {
     return text.mid(first) + text.left(first);
 }
 
+QString rotatedRight(const QString& text) {
+    if (text.isEmpty())
+        return text;
+    const bool pair = text.size() >= 2 && text[text.size() - 1].isLowSurrogate() &&
+                      text[text.size() - 2].isHighSurrogate();
+    const qsizetype last = pair ? 2 : 1;
+    return text.right(last) + text.left(text.size() - last);
+}
+
 QString firstCharacters(const QString& text, qsizetype count) {
     qsizetype pos = 0;
     for (qsizetype taken = 0; taken < count && pos < text.size(); ++taken)

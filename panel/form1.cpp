@@ -3,6 +3,7 @@
 
 #include "form1.h"
 
+#include "accessibility.h"
 #include "artwork.h"
 #include "captionbutton.h"
 #include "changebox.h"
@@ -12,6 +13,7 @@
 #include "display.h"
 #include "fonts.h"
 #include "layout.h"
+#include "panelaccess.h"
 #include "picture.h"
 #include "picturebutton.h"
 #include "prices.h"
@@ -52,7 +54,8 @@ void describe(QWidget* widget, const Control& control) {
     switch (control.kind) {
     case Kind::PictureButton:
         name += QStringLiteral(", ") + formatCurrency(PRICE_TABLE[control.index]);
-        description = QStringLiteral("Hold a mouse button down on it to buy");
+        description =
+            QStringLiteral("Hold a mouse button down on it, or use its Press action, to buy");
         break;
     case Kind::PushButton:
         description = QStringLiteral("Pays the whole credit into the change box");
@@ -60,7 +63,7 @@ void describe(QWidget* widget, const Control& control) {
     case Kind::TextBox:
         description = QStringLiteral("The change or the money paid back");
         break;
-    case Kind::Label: // the display's name is what it shows
+    case Kind::Label:
         if (control.name == "lblDisplay")
             description = QStringLiteral("The machine's display");
         break;
@@ -69,7 +72,8 @@ void describe(QWidget* widget, const Control& control) {
     }
     if (const Coin* coin = findCoin(control.name)) {
         name = text(coin->tooltip);
-        description = QStringLiteral("Drag it onto the coin slot to pay");
+        description =
+            QStringLiteral("Drag it onto the coin slot, or use its Insert action, to pay");
     }
     if (!name.isEmpty())
         widget->setAccessibleName(name);
@@ -99,6 +103,13 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
 
     createControls();
     setFocusOrder();
+    exposePanel(this, m_reading.text(),
+                {.insert = [this](DropSource source) { dropOnSlot(m_state, source); },
+                 .buy =
+                     [this](int index) {
+                         pressSelection(m_state, *this, index);
+                         releaseSelection(m_state, *this);
+                     }});
 
     m_displayTimer.setObjectName("timerDisplay");
     m_canTimer.setObjectName("timerCanOut");
@@ -214,6 +225,8 @@ QWidget* Form1::createControl(const Control& control) {
 
 void Form1::setDisplayText(const QString& text) {
     m_display->setText(text);
+    if (m_reading.show(text, m_state.marqueeText))
+        announceReading(m_display, m_reading.text());
 }
 
 void Form1::setChangeText(const QString& text) {

@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "displayreading.h"
 #include "machinestate.h"
 #include "panelops.h"
 
@@ -41,6 +42,7 @@ private:
     void setCanTimer(int periodMs) override;
 
     MachineState m_state;
+    DisplayReading m_reading{IDLE_MESSAGE}; // what a screen reader hears of the display
     QLabel* m_display = nullptr;
     QLineEdit* m_change = nullptr;
     QWidget* m_can = nullptr;

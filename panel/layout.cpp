@@ -48,7 +48,7 @@ constexpr std::array CONTROLS = std::to_array<Control>({
     {"img5c", -1, Kind::Picture, 7260, 1860, 810, 810, {.image = "coin5c", .stretch = true}},
     {"lblDisplay", -1, Kind::Label, 4560, 120, 3615, 495,
      {.ink = DISPLAY_GREEN, .fill = BLACK, .font = FontFace::Mono,
-      .pointSize = DISPLAY_POINTS, .text = "Vending Machin"}},
+      .pointSize = DISPLAY_POINTS, .text = "Vending Machin", .label = "Display"}},
     {"Shape1", -1, Kind::Rectangle, 780, 6920, 3015, 975, {.fill = GREY}},
 });
 // clang-format on

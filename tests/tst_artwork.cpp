@@ -3,12 +3,19 @@
 
 #include "artwork.h"
 #include "coins.h"
+#include "currency.h"
 #include "form1.h"
 #include "layout.h"
+#include "machinestate.h"
+#include "vending.h"
 
 #include <QApplication>
 #include <QCursor>
+#include <QFile>
 #include <QImage>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTest>
 
 #include <vector>
@@ -78,6 +85,77 @@ class TestArtwork : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+
+    // Every price written on the stand's shelves is one the machine charges,
+    // and each of the machine's prices is shown at least once.
+    void theStandShowsTheMachinesPrices() {
+        QFile source(QStringLiteral(VM_ASSETS_DIR "/src/stand.svg"));
+        QVERIFY2(source.open(QIODevice::ReadOnly), qPrintable(source.fileName()));
+        const QString svg = QString::fromUtf8(source.readAll());
+        QSet<QString> drawn;
+        const QRegularExpression price(QStringLiteral(R"(>\s*(\$[0-9]+\.[0-9]{2})\s*<)"));
+        for (const QRegularExpressionMatch& match : price.globalMatch(svg))
+            drawn.insert(match.captured(1));
+
+        MachineState state;
+        onLoad(state);
+        QSet<QString> charged;
+        for (const double amount : state.itemPrice)
+            charged.insert(formatCurrency(amount));
+        QCOMPARE(drawn, charged);
+    }
+
+    // The picture is drawn in the proportions of the box that shows it, so
+    // nothing in it looks stretched, while the file keeps its 600 x 966.
+    void theStandIsDrawnInTheProportionsOfItsBox() {
+        QFile source(QStringLiteral(VM_ASSETS_DIR "/src/stand.svg"));
+        QVERIFY(source.open(QIODevice::ReadOnly));
+        const QRegularExpressionMatch viewBox =
+            QRegularExpression(QStringLiteral(R"re(viewBox="0 0 ([0-9.]+) ([0-9.]+)")re"))
+                .match(QString::fromUtf8(source.readAll()));
+        QVERIFY(viewBox.hasMatch());
+        const QSizeF drawn(viewBox.captured(1).toDouble(), viewBox.captured(2).toDouble());
+        const QSize box = pixelRect(*findControl("Image1")).size();
+        QCOMPARE(artwork("stand").size(), QSize(600, 966));
+        QVERIFY2(qAbs(drawn.width() / drawn.height() - qreal(box.width()) / box.height()) < 1e-4,
+                 qPrintable(QStringLiteral("drawn %1 x %2 for a %3 x %4 box")
+                                .arg(drawn.width())
+                                .arg(drawn.height())
+                                .arg(box.width())
+                                .arg(box.height())));
+    }
+
+    // The stand ends where the tray begins: along its bottom row, the black
+    // frame of its bay lies on the columns of the tray's outline.
+    void theStandsBayMeetsTheTraysOutline_data() {
+        QTest::addColumn<qreal>("ratio");
+        QTest::newRow("x1") << 1.0;
+        QTest::newRow("x2") << 2.0;
+    }
+    void theStandsBayMeetsTheTraysOutline() {
+        QFETCH(qreal, ratio);
+        const Control* stand = findControl("Image1");
+        const Control* tray = findControl("Shape2");
+        const QImage image = shownPicture(*stand, ratio);
+        const QRect box = pixelRect(*stand);
+        const QRect outline = pixelRect(*tray);
+        const int pen = tray->look.penPixels;
+        const int bottom = image.height() - 1;
+        for (int x = 0; x < pen; ++x) {
+            for (const int column : {outline.left() + x, outline.right() - x}) {
+                for (int device = 0; device < ratio; ++device) {
+                    const int at = qRound((column - box.left()) * ratio) + device;
+                    const QRgb pixel = image.pixel(at, bottom);
+                    QVERIFY2(qRed(pixel) < 64 && qGreen(pixel) < 64 && qBlue(pixel) < 64,
+                             qPrintable(QStringLiteral("window column %1: #%2")
+                                            .arg(column)
+                                            .arg(pixel & 0xffffff, 6, 16, QChar('0'))));
+                }
+            }
+        }
+    }
+
     // The fixture of the next test: the 20-cent box overlaps the 10-cent box,
     // and the 1-dollar box the 50-cent box, by three rows each.
     void theLayoutOverlapsTwoPairsOfCoins() {

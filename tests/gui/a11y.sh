@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Orvanel
+# SPDX-License-Identifier: MIT
+#
+# The machine played through assistive technology alone: on a private X
+# server, D-Bus session and accessibility bus, a screen reader's library
+# (pyatspi) walks the window's accessible tree and buys a drink through it.
+# Usage: a11y.sh PROGRAM
+if [ -z "${VM_A11Y_SESSION:-}" ]; then
+    VM_A11Y_SESSION=1 exec dbus-run-session -- bash "$0" "$@"
+fi
+source "$(dirname "$0")/session.sh"
+
+BUS_PID=""
+trap 'kill $BUS_PID 2>/dev/null || true; cleanup' EXIT
+
+start_x
+/usr/libexec/at-spi-bus-launcher --launch-immediately >"$WORK/bus.log" 2>&1 &
+BUS_PID=$!
+# The toolkit then talks to the bus without waiting for a screen reader to
+# ask for it.
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+start_app "$1"
+# Debian's python3, which holds pyatspi, whatever python3 comes first.
+/usr/bin/python3 "$(dirname "$0")/a11y-play.py" "$TITLE" ||
+    fail "playing through assistive technology (program output: $(cat "$WORK/app.log"))"

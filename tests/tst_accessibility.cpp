@@ -1,0 +1,262 @@
+// SPDX-FileCopyrightText: 2026 Orvanel
+// SPDX-License-Identifier: MIT
+#include "panelfixture.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QLocale>
+#include <QTest>
+
+namespace {
+
+const QString IDLE = QStringLiteral("Vending Machine - Insert Money");
+
+} // namespace
+
+class TestAccessibility : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<PanelFixture> panel;
+
+    QAccessibleInterface* of(const char* name) const {
+        return QAccessible::queryAccessibleInterface(panel->control(name));
+    }
+    QAccessibleInterface* frame() const {
+        return QAccessible::queryAccessibleInterface(&panel->form);
+    }
+
+    // Every node under the window, depth first.
+    QList<QAccessibleInterface*> tree() const {
+        QList<QAccessibleInterface*> nodes{frame()};
+        for (qsizetype i = 0; i < nodes.size(); ++i) {
+            for (int c = 0; c < nodes[i]->childCount(); ++c)
+                nodes << nodes[i]->child(c);
+        }
+        return nodes;
+    }
+
+    static QString readText(QAccessibleInterface* node) {
+        QAccessibleTextInterface* text = node->textInterface();
+        return text ? text->text(0, text->characterCount()) : QStringLiteral("<no text>");
+    }
+
+    // Runs `action` of `node`; false when the node does not offer it.
+    [[nodiscard]] static bool act(QAccessibleInterface* node, const QString& action) {
+        QAccessibleActionInterface* actions = node->actionInterface();
+        if (!actions || !actions->actionNames().contains(action)) {
+            qWarning() << node->text(QAccessible::Name) << "offers"
+                       << (actions ? actions->actionNames() : QStringList());
+            return false;
+        }
+        actions->doAction(action);
+        return true;
+    }
+
+    // What a press is seen to have done: the state and the panel after it.
+    static QString outcome(const PanelFixture& p) {
+        const MachineState& s = p.form.state();
+        QStringList stock;
+        for (std::int16_t cans : s.itemStock)
+            stock << QString::number(cans);
+        return QStringLiteral("credit %1 stock %2 display %3 change %4 frozen %5 timer %6/%7 "
+                              "can %8/%9 marquee %10")
+            .arg(s.credit)
+            .arg(stock.join(u' '), p.display(), p.change())
+            .arg(s.displayFrozen)
+            .arg(p.timer("timerDisplay")->isActive())
+            .arg(p.timer("timerDisplay")->interval())
+            .arg(p.timer("timerCanOut")->isActive())
+            .arg(p.control("imgCan")->y())
+            .arg(s.marqueeText);
+    }
+
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+    void init() {
+        panel = std::make_unique<PanelFixture>();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel->form));
+    }
+    void cleanup() { panel.reset(); }
+
+    void theWindowIsAFrameNamedByItsTitle() {
+        QCOMPARE(frame()->role(), QAccessible::Window);
+        QCOMPARE(frame()->text(QAccessible::Name), "Vending Machine - Orvanel");
+    }
+
+    // Lines, rectangles and the picture kept off the window would be
+    // unnamed or misleading nodes to a screen reader.
+    void decorationIsNotInTheTree_data() {
+        QTest::addColumn<QString>("name");
+        for (const char* name : {"Line1", "Line2", "Shape1", "Shape2", "slot", "imgIcon"})
+            QTest::newRow(name) << name;
+    }
+    void decorationIsNotInTheTree() {
+        QFETCH(QString, name);
+        QWidget* widget = panel->control(qPrintable(name));
+        QVERIFY(widget);
+        for (QAccessibleInterface* node : tree())
+            QVERIFY2(node->object() != widget, qPrintable(node->text(QAccessible::Name)));
+        const QPoint middle = panel->form.mapToGlobal(widget->geometry().center());
+        QAccessibleInterface* hit = frame()->childAt(middle.x(), middle.y());
+        QVERIFY(!hit || hit->object() != widget);
+    }
+
+    void everyNodeIsNamedOnTheWindowAndInItsPlace() {
+        const QList<QAccessibleInterface*> nodes = tree();
+        QCOMPARE(nodes.size(), 24); // the window and 23 controls
+        for (QAccessibleInterface* node : nodes) {
+            const QString name = node->text(QAccessible::Name);
+            QVERIFY2(!name.isEmpty(), qPrintable(node->object()->objectName()));
+            QVERIFY2(node->rect().intersects(frame()->rect()), qPrintable(name));
+        }
+        for (int i = 0; i < frame()->childCount(); ++i) {
+            QCOMPARE(frame()->indexOfChild(frame()->child(i)), i);
+            QCOMPARE(frame()->child(i)->parent()->object(), &panel->form);
+        }
+        QStringList order;
+        for (int i = 0; i < frame()->childCount(); ++i)
+            order << frame()->child(i)->object()->objectName();
+        QCOMPARE(order.first(), "lblDisplay");
+        QVERIFY(order.indexOf("img5c") < order.indexOf("cmdOrder(0)"));
+        QVERIFY(order.indexOf("cmdOrder(9)") < order.indexOf("cmdMoneyBack"));
+        QCOMPARE(order.indexOf("txtChange"), order.indexOf("Label1") + 1);
+    }
+
+    void controlsHaveTheRolesAScreenReaderExpects_data() {
+        QTest::addColumn<QAccessible::Role>("role");
+        QTest::newRow("img5c") << QAccessible::Button;
+        QTest::newRow("img2d") << QAccessible::Button;
+        QTest::newRow("cmdOrder(0)") << QAccessible::Button;
+        QTest::newRow("cmdMoneyBack") << QAccessible::Button;
+        QTest::newRow("txtChange") << QAccessible::EditableText;
+        QTest::newRow("lblDisplay") << QAccessible::StatusBar;
+        QTest::newRow("Label1") << QAccessible::StaticText;
+        QTest::newRow("Image1") << QAccessible::Graphic;
+        QTest::newRow("imgCan") << QAccessible::Graphic;
+        QTest::newRow("imgSlot") << QAccessible::Graphic;
+    }
+    void controlsHaveTheRolesAScreenReaderExpects() {
+        QFETCH(QAccessible::Role, role);
+        QCOMPARE(of(QTest::currentDataTag())->role(), role);
+    }
+
+    // The Insert action is a completed drag onto the slot: the same credit,
+    // the display told at its next tick, as after a drag in a twin window.
+    void aCoinsInsertActionPaysAsADropOnTheSlot_data() {
+        QTest::addColumn<QStringList>("coins");
+        QTest::newRow("5 cent") << QStringList{"img5c"};
+        QTest::newRow("2 dollar") << QStringList{"img2d"};
+        QTest::newRow("20c 50c 10c 1d") << QStringList{"img20c", "img50c", "img10c", "img1d"};
+        QTest::newRow("ten 10c") << QStringList(10, "img10c");
+    }
+    void aCoinsInsertActionPaysAsADropOnTheSlot() {
+        QFETCH(QStringList, coins);
+        PanelFixture dragged;
+        for (const QString& coin : coins) {
+            QVERIFY(act(of(qPrintable(coin)), "Insert"));
+            dragged.insert({qPrintable(coin)});
+        }
+        QVERIFY(panel->form.state().credit == dragged.form.state().credit);
+        QCOMPARE(panel->form.state().marqueeText, dragged.form.state().marqueeText);
+        QCOMPARE(panel->display(), "Vending Machin");
+        QCOMPARE(panel->timer("timerDisplay")->isActive(), true);
+        panel->tick("timerDisplay");
+        dragged.tick("timerDisplay");
+        QCOMPARE(panel->display(), dragged.display());
+    }
+
+    // A selection's Press action does what a click does, whatever the credit
+    // and the stock: compared with a real mouse click in a twin window.
+    void aSelectionsPressActionBuysAsAClick_data() {
+        QTest::addColumn<QStringList>("coins");
+        QTest::addColumn<int>("selection");
+        QTest::addColumn<bool>("soldOut");
+        QTest::newRow("no credit") << QStringList{} << 9 << false;
+        QTest::newRow("too little") << QStringList{"img1d"} << 0 << false;
+        QTest::newRow("exactly the price") << QStringList{"img2d"} << 1 << false;
+        QTest::newRow("with change") << QStringList{"img2d", "img50c"} << 0 << false;
+        QTest::newRow("sold out") << QStringList{"img2d"} << 3 << true;
+    }
+    void aSelectionsPressActionBuysAsAClick() {
+        QFETCH(QStringList, coins);
+        QFETCH(int, selection);
+        QFETCH(bool, soldOut);
+        PanelFixture clicked;
+        const QByteArray name = QStringLiteral("cmdOrder(%1)").arg(selection).toUtf8();
+        if (soldOut) {
+            for (PanelFixture* p : {panel.get(), &clicked}) {
+                for (int i = 0; i < 10; ++i) {
+                    p->insert({"img2d", "img50c"});
+                    QTest::mouseClick(p->control(name), Qt::LeftButton);
+                }
+            }
+        }
+        for (const QString& coin : coins) {
+            panel->insert({qPrintable(coin)});
+            clicked.insert({qPrintable(coin)});
+        }
+        QVERIFY(act(of(name), QAccessibleActionInterface::pressAction()));
+        QTest::mouseClick(clicked.control(name), Qt::LeftButton);
+        QCOMPARE(outcome(*panel), outcome(clicked));
+        panel->tick("timerDisplay");
+        clicked.tick("timerDisplay");
+        QCOMPARE(outcome(*panel), outcome(clicked));
+    }
+
+    // The press action leaves the keyboard alone: the selections still take
+    // no key, and they keep taking the focus.
+    void selectionsStillIgnoreKeysAndTakeTheFocus() {
+        panel->insert({"img2d"});
+        QWidget* selection = panel->control("cmdOrder(1)");
+        for (Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter})
+            QTest::keyClick(selection, key);
+        QCOMPARE(panel->form.state().itemStock[1], 10);
+        QVERIFY(of("cmdOrder(1)")->state().focusable);
+        QVERIFY(of("cmdOrder(1)")
+                    ->actionInterface()
+                    ->actionNames()
+                    .contains(QAccessibleActionInterface::setFocusAction()));
+    }
+
+    void moneyBacksPressActionRefunds() {
+        panel->insert({"img1d", "img20c"});
+        QVERIFY(act(of("cmdMoneyBack"), QAccessibleActionInterface::pressAction()));
+        QTRY_COMPARE(panel->change(), "$1.20"); // the button's own click comes a moment later
+        QCOMPARE(readText(of("txtChange")), "$1.20");
+    }
+
+    void theDisplayKeepsItsNameAndReadsWhatItSays() {
+        QAccessibleInterface* display = of("lblDisplay");
+        QCOMPARE(readText(display), IDLE);
+        for (int i = 0; i < 40; ++i) {
+            panel->tick("timerDisplay");
+            QCOMPARE(display->text(QAccessible::Name), "Display");
+            QCOMPARE(readText(display), IDLE);
+        }
+        panel->insert({"img2d", "img50c"});
+        panel->tick("timerDisplay");
+        QCOMPARE(readText(display), "$2.50");
+        QCOMPARE(display->text(QAccessible::Value), "$2.50");
+        QTest::mousePress(panel->control("cmdOrder(9)"), Qt::LeftButton);
+        QCOMPARE(readText(display), "$2.40");
+        QCOMPARE(display->text(QAccessible::Name), "Display");
+    }
+
+    // (That a screen reader is told of each change, and of nothing while the
+    // idle message scrolls, is seen over AT-SPI by tests/gui/a11y.sh: this
+    // platform sends assistive technology nothing.)
+    void theChangeBoxIsLabelledAndReadsEveryPayment() {
+        const auto labels = of("txtChange")->relations(QAccessible::Label);
+        QCOMPARE(labels.size(), 1);
+        QCOMPARE(labels.first().first->text(QAccessible::Name), "Take your change:");
+        QCOMPARE(of("txtChange")->text(QAccessible::Name), "Change");
+        panel->insert({"img2d", "img50c"});
+        QVERIFY(act(of("cmdOrder(0)"), QAccessibleActionInterface::pressAction()));
+        QCOMPARE(readText(of("txtChange")), "$0.70");
+        QTest::mouseClick(panel->control("cmdMoneyBack"), Qt::LeftButton);
+        QCOMPARE(readText(of("txtChange")), "$0.00");
+    }
+};
+
+QTEST_MAIN(TestAccessibility)
+#include "tst_accessibility.moc"
