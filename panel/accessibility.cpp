@@ -13,7 +13,7 @@
 namespace {
 
 // What a marked widget is to assistive technology, kept in a property.
-enum class Part { Frame = 1, Decoration, ActionButton, Picture, Display };
+enum class Part { Frame = 1, Decoration, ActionButton, Picture, Display, TitleBar };
 
 constexpr auto PART = "panelAccessiblePart";
 constexpr auto READING = "panelAccessibleReading";
@@ -47,6 +47,14 @@ const Action* actionOf(const QWidget* widget) {
 class FrameInterface : public QAccessibleWidget {
 public:
     explicit FrameInterface(QWidget* window) : QAccessibleWidget(window, QAccessible::Window) {}
+
+    QAccessible::Role role() const override {
+        return widget()->isWindow() ? QAccessible::Window : QAccessible::Pane;
+    }
+    QString text(QAccessible::Text which) const override {
+        const QString text = QAccessibleWidget::text(which);
+        return which == QAccessible::Name && text.isEmpty() ? widget()->windowTitle() : text;
+    }
 
     int childCount() const override { return static_cast<int>(shown().size()); }
     QAccessibleInterface* child(int index) const override {
@@ -97,6 +105,16 @@ public:
             action->run();
         else
             QAccessibleWidget::doAction(name);
+    }
+};
+
+class TitleBarInterface : public QAccessibleWidget {
+public:
+    explicit TitleBarInterface(QWidget* bar) : QAccessibleWidget(bar, QAccessible::TitleBar) {}
+
+    QString text(QAccessible::Text which) const override {
+        return which == QAccessible::Name ? widget()->window()->windowTitle()
+                                          : QAccessibleWidget::text(which);
     }
 };
 
@@ -160,6 +178,8 @@ QAccessibleInterface* panelInterface(const QString&, QObject* object) {
         return new PictureInterface(widget);
     case Part::Display:
         return new DisplayInterface(widget);
+    case Part::TitleBar:
+        return new TitleBarInterface(widget);
     case Part::Decoration:
         break;
     }
@@ -184,6 +204,10 @@ void mark(QWidget* widget, Part part) {
 
 void exposeAsFrame(QWidget* window) {
     mark(window, Part::Frame);
+}
+
+void exposeAsTitleBar(QWidget* bar) {
+    mark(bar, Part::TitleBar);
 }
 
 void hideFromAssistiveTechnology(QWidget* widget) {

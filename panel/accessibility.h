@@ -14,8 +14,12 @@ class QWidget;
 // marks a widget, once, before its window is first shown.
 
 // `window` is a frame named by its title, whose children are its widgets
-// less those marked as decoration.
+// less those marked as decoration. Put inside another window, it is a panel
+// of it, still named by its own title.
 void exposeAsFrame(QWidget* window);
+
+// `bar` is the title bar of the window it lies in, named by its title.
+void exposeAsTitleBar(QWidget* bar);
 
 // `widget` is decoration only and stays out of the tree.
 void hideFromAssistiveTechnology(QWidget* widget);

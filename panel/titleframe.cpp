@@ -3,6 +3,7 @@
 
 #include "titleframe.h"
 
+#include "accessibility.h"
 #include "titlebar.h"
 
 #include <QEvent>
@@ -14,6 +15,8 @@ TitleFrame::TitleFrame(QWidget* content)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), m_bar(new TitleBar(this)),
       m_content(content) {
     setWindowTitle(content->windowTitle());
+    exposeAsFrame(this);
+    exposeAsTitleBar(m_bar);
     setWindowIcon(content->windowIcon());
     content->setParent(this, Qt::Widget);
     content->installEventFilter(this);

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 #include "layout.h"
 #include "panelfixture.h"
+#include "titleframe.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -26,9 +27,11 @@ class TestAccessibility : public QObject {
         return QAccessible::queryAccessibleInterface(&panel->form);
     }
 
-    // Every node under the window, depth first.
-    QList<QAccessibleInterface*> tree() const {
-        QList<QAccessibleInterface*> nodes{frame()};
+    QList<QAccessibleInterface*> tree() const { return treeOf(frame()); }
+
+    // `root` and every node under it, breadth first.
+    static QList<QAccessibleInterface*> treeOf(QAccessibleInterface* root) {
+        QList<QAccessibleInterface*> nodes{root};
         for (qsizetype i = 0; i < nodes.size(); ++i) {
             for (int c = 0; c < nodes[i]->childCount(); ++c)
                 nodes << nodes[i]->child(c);
@@ -101,6 +104,31 @@ private slots:
         const QPoint middle = panel->form.mapToGlobal(pixelRect(*control).center());
         QAccessibleInterface* hit = frame()->childAt(middle.x(), middle.y());
         QVERIFY(!hit || hit->object()->objectName() != name);
+    }
+
+    // Where the program draws its own title bar, that window is the frame,
+    // with the title bar and the panel in it, and still nothing is unnamed.
+    void insideItsOwnTitleFrameEveryNodeIsNamed() {
+        TitleFrame window(new Form1);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QAccessibleInterface* root = QAccessible::queryAccessibleInterface(&window);
+        QCOMPARE(root->role(), QAccessible::Window);
+        QCOMPARE(root->text(QAccessible::Name), "Vending Machine - Orvanel");
+        QStringList seen;
+        for (QAccessibleInterface* node : treeOf(root)) {
+            QVERIFY2(!node->text(QAccessible::Name).isEmpty(),
+                     qPrintable(node->object()->objectName()));
+            seen << QStringLiteral("%1 %2").arg(node->role()).arg(node->text(QAccessible::Name));
+        }
+        QVERIFY2(seen.contains(
+                     QStringLiteral("%1 Vending Machine - Orvanel").arg(QAccessible::TitleBar)),
+                 qPrintable(seen.join(u'|')));
+        QVERIFY(
+            seen.contains(QStringLiteral("%1 Vending Machine - Orvanel").arg(QAccessible::Pane)));
+        QVERIFY(seen.contains(QStringLiteral("%1 Close").arg(QAccessible::Button)));
+        QVERIFY(seen.contains(QStringLiteral("%1 Display").arg(QAccessible::StatusBar)));
+        QCOMPARE(seen.size(), 24 + 3); // the frame, its title bar and close button, the panel's 24
     }
 
     void everyNodeIsNamedOnTheWindowAndInItsPlace() {
