@@ -108,6 +108,13 @@ Form1::Form1(QWidget* parent)
 
     createControls();
     setFocusOrder();
+    exposePanel(this, m_reading.text(),
+                {.insert = [this](DropSource source) { dropOnSlot(m_state, source); },
+                 .buy =
+                     [this](int index) {
+                         pressSelection(m_state, *this, index);
+                         releaseSelection(m_state, *this);
+                     }});
 
     m_displayTimer.setObjectName("timerDisplay");
     m_canTimer.setObjectName("timerCanOut");
@@ -147,13 +154,6 @@ void Form1::afterFirstFrame() {
         if (auto* widget = findChild<QWidget*>(controlName(control)))
             describe(widget, control);
     }
-    exposePanel(this, m_reading.text(),
-                {.insert = [this](DropSource source) { dropOnSlot(m_state, source); },
-                 .buy =
-                     [this](int index) {
-                         pressSelection(m_state, *this, index);
-                         releaseSelection(m_state, *this);
-                     }});
     m_complete = true;
     emit completed();
 }

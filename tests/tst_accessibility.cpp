@@ -109,9 +109,11 @@ private slots:
     // Where the program draws its own title bar, that window is the frame,
     // with the title bar and the panel in it, and still nothing is unnamed.
     void insideItsOwnTitleFrameEveryNodeIsNamed() {
-        TitleFrame window(new Form1);
+        auto* form = new Form1;
+        TitleFrame window(form);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_VERIFY(form->isComplete()); // names come once the first frame is up
         QAccessibleInterface* root = QAccessible::queryAccessibleInterface(&window);
         QCOMPARE(root->role(), QAccessible::Window);
         QCOMPARE(root->text(QAccessible::Name), "Vending Machine - Orvanel");
