@@ -54,9 +54,15 @@ struct PanelFixture {
 
     QPoint centreOf(const char* name) const { return control(name)->geometry().center(); }
 
-    // Drops coins, named by their pictures, on the slot.
-    void insert(std::initializer_list<const char*> coins) const {
-        for (const char* coin : coins)
-            drag(control(coin), {centreOf("imgSlot")});
+    // The picture of a drop written as for parseDrops: "50c" is img50c's,
+    // "can" the can's.
+    QWidget* picture(const QString& word) const {
+        return control(qPrintable(word == u"can" ? QStringLiteral("imgCan") : "img" + word));
+    }
+
+    // Drags each of `drops`, written as for parseDrops ("2d 50c"), onto the slot.
+    void insert(const QString& drops) const {
+        for (const QString& word : drops.split(u' ', Qt::SkipEmptyParts))
+            drag(picture(word), {centreOf("imgSlot")});
     }
 };

@@ -176,17 +176,17 @@ private slots:
     // the display told at its next tick, as after a drag in a twin window.
     void aCoinsInsertActionPaysAsADropOnTheSlot_data() {
         QTest::addColumn<QStringList>("coins");
-        QTest::newRow("5 cent") << QStringList{"img5c"};
-        QTest::newRow("2 dollar") << QStringList{"img2d"};
-        QTest::newRow("20c 50c 10c 1d") << QStringList{"img20c", "img50c", "img10c", "img1d"};
-        QTest::newRow("ten 10c") << QStringList(10, "img10c");
+        QTest::newRow("5 cent") << QStringList{"5c"};
+        QTest::newRow("2 dollar") << QStringList{"2d"};
+        QTest::newRow("20c 50c 10c 1d") << QStringList{"20c", "50c", "10c", "1d"};
+        QTest::newRow("ten 10c") << QStringList(10, "10c");
     }
     void aCoinsInsertActionPaysAsADropOnTheSlot() {
         QFETCH(QStringList, coins);
         PanelFixture dragged;
         for (const QString& coin : coins) {
-            QVERIFY(act(of(qPrintable(coin)), "Insert"));
-            dragged.insert({qPrintable(coin)});
+            QVERIFY(act(of(qPrintable(panel->picture(coin)->objectName())), "Insert"));
+            dragged.insert(coin);
         }
         QVERIFY(panel->form.state().credit == dragged.form.state().credit);
         QCOMPARE(panel->form.state().marqueeText, dragged.form.state().marqueeText);
@@ -204,10 +204,10 @@ private slots:
         QTest::addColumn<int>("selection");
         QTest::addColumn<bool>("soldOut");
         QTest::newRow("no credit") << QStringList{} << 9 << false;
-        QTest::newRow("too little") << QStringList{"img1d"} << 0 << false;
-        QTest::newRow("exactly the price") << QStringList{"img2d"} << 1 << false;
-        QTest::newRow("with change") << QStringList{"img2d", "img50c"} << 0 << false;
-        QTest::newRow("sold out") << QStringList{"img2d"} << 3 << true;
+        QTest::newRow("too little") << QStringList{"1d"} << 0 << false;
+        QTest::newRow("exactly the price") << QStringList{"2d"} << 1 << false;
+        QTest::newRow("with change") << QStringList{"2d", "50c"} << 0 << false;
+        QTest::newRow("sold out") << QStringList{"2d"} << 3 << true;
     }
     void aSelectionsPressActionBuysAsAClick() {
         QFETCH(QStringList, coins);
@@ -218,14 +218,14 @@ private slots:
         if (soldOut) {
             for (PanelFixture* p : {panel.get(), &clicked}) {
                 for (int i = 0; i < 10; ++i) {
-                    p->insert({"img2d", "img50c"});
+                    p->insert("2d 50c");
                     QTest::mouseClick(p->control(name), Qt::LeftButton);
                 }
             }
         }
         for (const QString& coin : coins) {
-            panel->insert({qPrintable(coin)});
-            clicked.insert({qPrintable(coin)});
+            panel->insert(coin);
+            clicked.insert(coin);
         }
         QVERIFY(act(of(name), QAccessibleActionInterface::pressAction()));
         QTest::mouseClick(clicked.control(name), Qt::LeftButton);
@@ -238,7 +238,7 @@ private slots:
     // The press action leaves the keyboard alone: the selections still take
     // no key, and they keep taking the focus.
     void selectionsStillIgnoreKeysAndTakeTheFocus() {
-        panel->insert({"img2d"});
+        panel->insert("2d");
         QWidget* selection = panel->control("cmdOrder(1)");
         for (Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter})
             QTest::keyClick(selection, key);
@@ -251,7 +251,7 @@ private slots:
     }
 
     void moneyBacksPressActionRefunds() {
-        panel->insert({"img1d", "img20c"});
+        panel->insert("1d 20c");
         QVERIFY(act(of("cmdMoneyBack"), QAccessibleActionInterface::pressAction()));
         QTRY_COMPARE(panel->change(), "$1.20"); // the button's own click comes a moment later
         QCOMPARE(readText(of("txtChange")), "$1.20");
@@ -265,7 +265,7 @@ private slots:
             QCOMPARE(display->text(QAccessible::Name), "Display");
             QCOMPARE(readText(display), IDLE);
         }
-        panel->insert({"img2d", "img50c"});
+        panel->insert("2d 50c");
         panel->tick("timerDisplay");
         QCOMPARE(readText(display), "$2.50");
         QCOMPARE(display->text(QAccessible::Value), "$2.50");
@@ -282,7 +282,7 @@ private slots:
         QCOMPARE(labels.size(), 1);
         QCOMPARE(labels.first().first->text(QAccessible::Name), "Take your change:");
         QCOMPARE(of("txtChange")->text(QAccessible::Name), "Change");
-        panel->insert({"img2d", "img50c"});
+        panel->insert("2d 50c");
         QVERIFY(act(of("cmdOrder(0)"), QAccessibleActionInterface::pressAction()));
         QCOMPARE(readText(of("txtChange")), "$0.70");
         QTest::mouseClick(panel->control("cmdMoneyBack"), Qt::LeftButton);

@@ -32,7 +32,7 @@ class TestAmounts : public QObject {
         for (auto it = COINS.rbegin(); it != COINS.rend(); ++it) {
             const auto value = std::llround(it->value * 100);
             for (; cents >= value; cents -= value)
-                panel->insert({it->picture.data()});
+                panel->insert(QString::fromLatin1(it->picture.substr(3))); // "img2d" is "2d"
         }
         QCOMPARE(cents, 0);
     }

@@ -43,20 +43,25 @@ private slots:
     }
 
     void aCoinOnTheSlotAddsItsValue_data() {
-        QTest::addColumn<int>("coin");
+        QTest::addColumn<QString>("tooltip");
+        QTest::addColumn<double>("value");
         QTest::addColumn<QString>("shown");
-        for (int i = 0; i < int(COINS.size()); ++i)
-            QTest::newRow(COINS[i].tooltip.data())
-                << i << QLocale().toCurrencyString(COINS[i].value);
+        QTest::newRow("img5c") << "5 cent" << 0.05 << "$0.05";
+        QTest::newRow("img10c") << "10 cent" << 0.1 << "$0.10";
+        QTest::newRow("img20c") << "20 cent" << 0.2 << "$0.20";
+        QTest::newRow("img50c") << "50 cent" << 0.5 << "$0.50";
+        QTest::newRow("img1d") << "1 dollar" << 1.0 << "$1.00";
+        QTest::newRow("img2d") << "2 dollar" << 2.0 << "$2.00";
     }
     void aCoinOnTheSlotAddsItsValue() {
-        QFETCH(int, coin);
+        QFETCH(QString, tooltip);
+        QFETCH(double, value);
         QFETCH(QString, shown);
-        QWidget* picture = panel->control(COINS[coin].picture.data());
+        QWidget* picture = panel->control(QTest::currentDataTag());
         const QRect where = picture->geometry();
-        QCOMPARE(picture->toolTip(), COINS[coin].tooltip.data());
+        QCOMPARE(picture->toolTip(), tooltip);
         panel->drag(picture, {BARE, panel->centreOf("imgSlot")});
-        QVERIFY(panel->form.state().credit == COINS[coin].value);
+        QVERIFY(panel->form.state().credit == value);
         QCOMPARE(panel->display(), "Vending Machin"); // picked up at the next tick
         panel->tick("timerDisplay");
         QCOMPARE(panel->display(), shown);
@@ -198,13 +203,13 @@ private slots:
         QTest::addColumn<QStringList>("coins");
         QTest::addColumn<QString>("shown");
         QTest::newRow("no credit") << QStringList{} << "$0.00";
-        QTest::newRow("after a coin") << QStringList{"img50c"} << "$0.50";
+        QTest::newRow("after a coin") << QStringList{"50c"} << "$0.50";
     }
     void theCanOnTheSlotAddsNothingButShowsTheCredit() {
         QFETCH(QStringList, coins);
         QFETCH(QString, shown);
         for (const QString& coin : coins)
-            panel->insert({qPrintable(coin)});
+            panel->insert(coin);
         QWidget* can = panel->control("imgCan");
         QTest::mousePress(can, Qt::LeftButton, {}, QPoint(60, 62)); // its visible row
         panel->moveOver(can, BARE);
@@ -218,7 +223,7 @@ private slots:
     }
 
     void aSaleDropsTheCanIntoTheTrayInTenSteps() {
-        panel->insert({"img2d", "img20c"});
+        panel->insert("2d 20c");
         QWidget* selection = panel->control("cmdOrder(1)");
         QTest::mousePress(selection, Qt::LeftButton);
         QCOMPARE(panel->change(), "$0.20");
@@ -240,11 +245,11 @@ private slots:
     }
 
     void aSecondSaleMidDropStartsOverFromTheTop() {
-        panel->insert({"img2d"});
+        panel->insert("2d");
         QTest::mouseClick(panel->control("cmdOrder(1)"), Qt::LeftButton);
         panel->tick("timerCanOut", 4);
         QCOMPARE(canTop(), 427);
-        panel->insert({"img2d", "img50c"});
+        panel->insert("2d 50c");
         QTest::mouseClick(panel->control("cmdOrder(9)"), Qt::LeftButton);
         QCOMPARE(canTop(), 400);
         QVERIFY(panel->timer("timerCanOut")->isActive());

@@ -3,17 +3,13 @@
 
 #include "characters.h"
 #include "display.h"
-#include "machinestate.h"
-#include "recordingpanel.h"
+#include "machinetest.h"
 #include "vending.h"
 
 #include <QTest>
 
-class TestDisplay : public QObject {
+class TestDisplay : public MachineTest {
     Q_OBJECT
-
-    MachineState state;
-    RecordingPanel panel;
 
     // The display texts of `ticks` ticks.
     QStringList frames(int ticks) {
@@ -26,11 +22,6 @@ class TestDisplay : public QObject {
     }
 
 private slots:
-    void init() {
-        state = MachineState{};
-        panel = RecordingPanel{};
-        onLoad(state);
-    }
 
     void idleMessageScrollsOneCharacterATick() {
         const QStringList shown = frames(33);

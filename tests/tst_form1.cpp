@@ -145,7 +145,7 @@ private slots:
     // The can passes behind the stand and the tray's outline and over the tray's floor.
     void stackingHidesTheCanAndKeepsButtonsOnTop() {
         const QImage before = panel->form.grab().toImage();
-        panel->insert({"img2d"});
+        panel->insert("2d");
         QTest::mousePress(panel->control("cmdOrder(0)"), Qt::LeftButton);
         QTest::mouseRelease(panel->control("cmdOrder(0)"), Qt::LeftButton);
         panel->tick("timerCanOut", 5); // 500 twips down: its top at 433
@@ -226,7 +226,7 @@ private slots:
     // The window system sends the second press of a fast double click as a
     // double-click event; it still presses the button.
     void theSecondPressOfADoubleClickStillSells() {
-        panel->insert({"img2d"});
+        panel->insert("2d");
         QWidget* selection = panel->control("cmdOrder(1)");
         QTest::mouseDClick(selection, Qt::LeftButton);
         QCOMPARE(panel->form.state().itemStock[1], 9);
@@ -245,7 +245,7 @@ private slots:
     }
     void aHeldSelectionComesUpWhenTheWindowLosesThePointer() {
         QFETCH(QString, kind);
-        panel->insert({"img50c"});
+        panel->insert("50c");
         auto* held = static_cast<QPushButton*>(panel->control("cmdOrder(9)"));
         QTest::mousePress(held, Qt::RightButton);
         QVERIFY(panel->form.state().displayFrozen);
@@ -275,7 +275,7 @@ private slots:
     }
     void keysOnASelectionDoNothing() {
         QFETCH(int, key);
-        panel->insert({"img2d"});
+        panel->insert("2d");
         QTest::keyClick(panel->control("cmdOrder(1)"), Qt::Key(key));
         QVERIFY(!panel->form.state().displayFrozen);
         QCOMPARE(panel->form.state().itemStock[1], 10);
@@ -290,7 +290,7 @@ private slots:
     }
     void moneyBackRefundsFromMouseAndKeyboard() {
         QFETCH(int, key);
-        panel->insert({"img1d", "img20c"});
+        panel->insert("1d 20c");
         QWidget* moneyBack = panel->control("cmdMoneyBack");
         if (key)
             QTest::keyClick(moneyBack, Qt::Key(key));
@@ -310,7 +310,7 @@ private slots:
     }
     void holdingAKeyOnMoneyBackRefundsOnce() {
         QFETCH(int, key);
-        panel->insert({"img1d", "img20c"});
+        panel->insert("1d 20c");
         QWidget* moneyBack = panel->control("cmdMoneyBack");
         moneyBack->setFocus();
         const auto send = [&](QEvent::Type type, bool repeat) {
@@ -347,7 +347,7 @@ private slots:
     }
 
     void theChangeBoxTellsItsText() {
-        panel->insert({"img50c"});
+        panel->insert("50c");
         QTest::mouseClick(panel->control("cmdMoneyBack"), Qt::LeftButton);
         QAccessibleInterface* accessible =
             QAccessible::queryAccessibleInterface(panel->control("txtChange"));

@@ -5,8 +5,7 @@
 #include "coinfixture.h"
 #include "currency.h"
 #include "display.h"
-#include "machinestate.h"
-#include "recordingpanel.h"
+#include "machinetest.h"
 #include "vending.h"
 
 #include <QLocale>
@@ -91,11 +90,8 @@ QString unreadable(const QString& text, double amount) {
 
 } // namespace
 
-class TestLocale : public QObject {
+class TestLocale : public MachineTest {
     Q_OBJECT
-
-    MachineState state;
-    RecordingPanel panel;
 
 private slots:
     // Logs what this run tried, and checks that the environment made the
@@ -123,11 +119,6 @@ private slots:
         if (qEnvironmentVariableIsSet("VM_EXPECTED_ZERO"))
             QCOMPARE(uint(zeroDigit()),
                      qEnvironmentVariable("VM_EXPECTED_ZERO").toUInt(nullptr, 16));
-    }
-    void init() {
-        state = MachineState{};
-        panel = RecordingPanel{};
-        onLoad(state);
     }
 
     void amountsAreWrittenInTheLocalesDigits_data() {

@@ -4,8 +4,7 @@
 #include "coinfixture.h"
 #include "currency.h"
 #include "dispense.h"
-#include "prices.h"
-#include "recordingpanel.h"
+#include "machinetest.h"
 #include "vending.h"
 
 #include <QLocale>
@@ -13,19 +12,11 @@
 
 #include <cmath>
 
-class TestVending : public QObject {
+class TestVending : public MachineTest {
     Q_OBJECT
-
-    MachineState state;
-    RecordingPanel panel;
 
 private slots:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
-    void init() {
-        state = MachineState{};
-        panel = RecordingPanel{};
-        onLoad(state);
-    }
 
     void startUpFillsEverySelectionAndShowsTheIdleMessage() {
         QCOMPARE(state.credit, 0.0);
@@ -97,9 +88,16 @@ private slots:
         QTest::addColumn<QString>("drops");
         QTest::addColumn<int>("index");
         QTest::addColumn<QString>("price");
-        for (int i = 0; i < SELECTION_COUNT; ++i)
-            QTest::addRow("no credit, selection %d", i)
-                << "" << i << formatCurrency(PRICE_TABLE[i]);
+        QTest::newRow("no credit, Cola") << "" << 0 << "$1.80";
+        QTest::newRow("no credit, Lemon") << "" << 1 << "$2.00";
+        QTest::newRow("no credit, Orange") << "" << 2 << "$2.20";
+        QTest::newRow("no credit, Grape") << "" << 3 << "$2.20";
+        QTest::newRow("no credit, Apple") << "" << 4 << "$2.20";
+        QTest::newRow("no credit, Cherry") << "" << 5 << "$2.20";
+        QTest::newRow("no credit, Lime") << "" << 6 << "$2.20";
+        QTest::newRow("no credit, Tonic") << "" << 7 << "$2.20";
+        QTest::newRow("no credit, Ginger Ale") << "" << 8 << "$2.20";
+        QTest::newRow("no credit, Berry Max") << "" << 9 << "$2.40";
         QTest::newRow("5 cent short") << "1d 50c 20c 5c" << 0 << "$1.80";
         QTest::newRow("2 dollar on 2.20") << "2d" << 2 << "$2.20";
     }
@@ -123,24 +121,34 @@ private slots:
     void pressWithEnoughCreditSells_data() {
         QTest::addColumn<QString>("drops");
         QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("price");
         QTest::addColumn<QString>("change");
-        QTest::newRow("exact") << "2d" << 1 << "$0.00";
-        QTest::newRow("with change") << "2d 1d" << 9 << "$0.60";
-        QTest::newRow("shows 1.80, buys 1.80") << "20c 50c 10c 1d" << 0 << "$0.00";
+        QTest::newRow("exact") << "2d" << 1 << "$2.00"
+                               << "$0.00";
+        QTest::newRow("with change") << "2d 1d" << 9 << "$2.40"
+                                     << "$0.60";
+        QTest::newRow("shows 1.80, buys 1.80") << "20c 50c 10c 1d" << 0 << "$1.80"
+                                               << "$0.00";
         QTest::newRow("shows 2.00, buys 2.00")
-            << QString("10c ").repeated(10) + "1d" << 1 << "$0.00";
-        QTest::newRow("shows 2.20, buys 2.20") << QString("10c ").repeated(22) << 5 << "$0.00";
+            << QString("10c ").repeated(10) + "1d" << 1 << "$2.00"
+            << "$0.00";
+        QTest::newRow("shows 2.20, buys 2.20") << QString("10c ").repeated(22) << 5 << "$2.20"
+                                               << "$0.00";
+        QTest::newRow("five coins on the dearest") << "2d 2d 2d 2d 2d" << 9 << "$2.40"
+                                                   << "$7.60";
+        QTest::newRow("5 cent over") << "1d 50c 20c 10c 5c" << 0 << "$1.80"
+                                     << "$0.05";
     }
     void pressWithEnoughCreditSells() {
         QFETCH(QString, drops);
         QFETCH(int, index);
+        QFETCH(QString, price);
         QFETCH(QString, change);
         insert(state, drops);
         pressSelection(state, panel, index);
-        const QStringList sale = {
-            "setDisplayTimer 0",       "setDisplayText " + formatCurrency(PRICE_TABLE[index]),
-            "setCanTop 6000",          "setCanTimer 50",
-            "setChangeText " + change, "setDisplayTimer 500"};
+        const QStringList sale = {"setDisplayTimer 0",       "setDisplayText " + price,
+                                  "setCanTop 6000",          "setCanTimer 50",
+                                  "setChangeText " + change, "setDisplayTimer 500"};
         QCOMPARE(panel.take(), sale);
         QCOMPARE(state.credit, 0.0);
         QVERIFY(state.changeAmount.value() >= 0.0);
@@ -149,38 +157,35 @@ private slots:
         QVERIFY(!state.displayFrozen);
     }
 
-    // Every way of paying up to five coins, on every selection: a credit that
-    // shows at least the price sells, and the change is the difference in
-    // whole cents, never negative.
+    // Payments around each price: a credit that shows at least the price
+    // sells, and the change is the difference in whole cents, never below
+    // zero. (The reference model in tst_model checks the rule at large.)
+    void changeIsTheDifferenceInCentsAndNeverNegative_data() {
+        QTest::addColumn<QString>("drops");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("change"); // empty: nothing is sold
+        QTest::newRow("nothing paid") << "" << 0 << "";
+        QTest::newRow("the can pays nothing") << "can can" << 0 << "";
+        QTest::newRow("1.75 on 1.80") << "1d 50c 20c 5c" << 0 << "";
+        QTest::newRow("1.80 on 1.80") << "1d 50c 20c 10c" << 0 << "$0.00";
+        QTest::newRow("1.85 on 1.80") << "1d 50c 20c 10c 5c" << 0 << "$0.05";
+        QTest::newRow("2.15 on 2.20") << "2d 10c 5c" << 4 << "";
+        QTest::newRow("2.20 on 2.20 in 10 cents") << QString("10c ").repeated(22) << 6 << "$0.00";
+        QTest::newRow("2.25 on 2.20") << "2d 20c 5c" << 7 << "$0.05";
+        QTest::newRow("2.35 on 2.40") << "2d 20c 10c 5c" << 9 << "";
+        QTest::newRow("2.50 on 2.40") << "2d 50c" << 9 << "$0.10";
+        QTest::newRow("10.00 on 2.00") << "2d 2d 2d 2d 2d" << 1 << "$8.00";
+    }
     void changeIsTheDifferenceInCentsAndNeverNegative() {
-        constexpr int maxCoins = 5;
-        std::array<int, maxCoins> pick{};
-        for (;;) {
-            for (int length = 0; length <= maxCoins; ++length) {
-                for (int index = 0; index < SELECTION_COUNT; ++index) {
-                    init();
-                    std::int64_t paidCents = 0;
-                    for (int k = 0; k < length; ++k) {
-                        dropOnSlot(state, COINS[pick[k]].source);
-                        paidCents += toCents(COINS[pick[k]].value);
-                    }
-                    const std::int64_t priceCents = toCents(PRICE_TABLE[index]);
-                    pressSelection(state, panel, index);
-                    const bool sold = paidCents > 0 && paidCents >= priceCents;
-                    QCOMPARE(state.itemStock[index], sold ? 9 : 10);
-                    if (!sold)
-                        continue;
-                    QCOMPARE(toCents(*state.changeAmount), paidCents - priceCents);
-                    QVERIFY(*state.changeAmount >= 0.0);
-                    QVERIFY(!panel.changeText.contains(u'-') && !panel.changeText.contains(u'('));
-                }
-            }
-            int k = 0;
-            while (k < maxCoins && ++pick[k] == int(COINS.size()))
-                pick[k++] = 0;
-            if (k == maxCoins)
-                break;
-        }
+        QFETCH(QString, drops);
+        QFETCH(int, index);
+        QFETCH(QString, change);
+        insert(state, drops);
+        pressSelection(state, panel, index);
+        QCOMPARE(state.itemStock[index], change.isEmpty() ? 10 : 9);
+        QCOMPARE(panel.changeText, change);
+        if (!change.isEmpty())
+            QVERIFY(*state.changeAmount >= 0.0);
     }
 
     void aSoldOutSelectionSaysOutOfOrderAndNothingElse() {
