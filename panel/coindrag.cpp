@@ -51,14 +51,13 @@ CoinDrag::CoinDrag(QWidget* window, QWidget* slot, Drop drop)
     : QObject(window), m_window(window), m_slot(slot), m_drop(std::move(drop)) {}
 
 void CoinDrag::loadPointers() {
-    m_hands[0] = handCursor(Hand::Refusing);
-    m_hands[1] = handCursor(Hand::Pointing);
+    hand(Hand::Refusing) = handCursor(Hand::Refusing);
+    hand(Hand::Pointing) = handCursor(Hand::Pointing);
     for (std::size_t i = 0; i < COINS.size(); ++i)
         m_coinCursor[i] = coinCursor(COINS[i]);
-    for (QWidget* picture : m_sources) {
-        const auto source = static_cast<DropSource>(picture->property("dropSource").toInt());
-        if (findCoin(source))
-            picture->setCursor(m_coinCursor[coinIndex(source)]);
+    for (auto it = m_sources.cbegin(); it != m_sources.cend(); ++it) {
+        if (findCoin(it.value()))
+            static_cast<QWidget*>(it.key())->setCursor(m_coinCursor[coinIndex(it.value())]);
     }
 }
 
@@ -68,8 +67,7 @@ CoinDrag::~CoinDrag() {
 }
 
 void CoinDrag::addSource(QWidget* picture, DropSource source) {
-    picture->setProperty("dropSource", static_cast<int>(source));
-    m_sources.push_back(picture);
+    m_sources.insert(picture, source);
     picture->installEventFilter(this);
 }
 
@@ -86,44 +84,45 @@ Under CoinDrag::underPoint(QPoint windowPos) const {
     return child == m_slot ? Under::Slot : Under::OtherControl;
 }
 
-QCursor CoinDrag::cursorFor(DropSource source) const {
-    if (!findCoin(source))
+QCursor CoinDrag::dragCursor() const {
+    if (!m_draggedCoin)
         return m_outline;
-    switch (m_dragImage[coinIndex(source)]) {
+    const auto index = static_cast<std::size_t>(m_draggedCoin - COINS.data());
+    switch (m_dragImage[index]) {
     case DragImage::RefusingHand:
-        return m_hands[0];
+        return hand(Hand::Refusing);
     case DragImage::PointingHand:
-        return m_hands[1];
+        return hand(Hand::Pointing);
     case DragImage::OwnIcon:
         break;
     }
-    return m_coinCursor[coinIndex(source)];
+    return m_coinCursor[index];
 }
 
-void CoinDrag::start(QWidget* picture, QPoint pressPos) {
-    const auto source = static_cast<DropSource>(picture->property("dropSource").toInt());
-    if (!findCoin(source))
+void CoinDrag::start(QWidget* picture, DropSource source, QPoint pressPos) {
+    m_draggedCoin = findCoin(source);
+    if (!m_draggedCoin)
         m_outline = outlineCursor(picture->size(), pressPos);
     m_dragged = source;
-    QGuiApplication::setOverrideCursor(cursorFor(source));
+    QGuiApplication::setOverrideCursor(dragCursor());
     qApp->installEventFilter(this); // for Escape, a lost release and the window losing the mouse
 }
 
 void CoinDrag::moveTo(QPoint globalPos) {
-    const Coin* coin = findCoin(*m_dragged);
-    if (!coin)
+    if (!m_draggedCoin)
         return;
-    DragImage& image = m_dragImage[coinIndex(coin->source)];
+    DragImage& image = m_dragImage[static_cast<std::size_t>(m_draggedCoin - COINS.data())];
     const DragImage next = dragImageOver(underPoint(m_window->mapFromGlobal(globalPos)), image);
     if (next != image) {
         image = next;
-        QGuiApplication::changeOverrideCursor(cursorFor(coin->source));
+        QGuiApplication::changeOverrideCursor(dragCursor());
     }
 }
 
 void CoinDrag::finish(std::optional<QPoint> releaseGlobalPos) {
     const DropSource source = *m_dragged;
     m_dragged.reset();
+    m_draggedCoin = nullptr;
     qApp->removeEventFilter(this);
     QGuiApplication::restoreOverrideCursor();
     if (releaseGlobalPos && underPoint(m_window->mapFromGlobal(*releaseGlobalPos)) == Under::Slot &&
@@ -140,8 +139,9 @@ bool CoinDrag::eventFilter(QObject* watched, QEvent* event) {
         auto* mouse = static_cast<QMouseEvent*>(event);
         if (m_dragged && releaseWasLost(mouse))
             finish(std::nullopt);
-        return watched->property("dropSource").isValid() &&
-               mouseOnSource(static_cast<QWidget*>(watched), mouse);
+        const auto source = m_sources.constFind(watched);
+        return source != m_sources.cend() &&
+               mouseOnSource(static_cast<QWidget*>(watched), *source, mouse);
     }
     case QEvent::KeyPress:
         if (m_dragged && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
@@ -169,7 +169,7 @@ bool CoinDrag::releaseWasLost(const QMouseEvent* mouse) {
     return false;
 }
 
-bool CoinDrag::mouseOnSource(QWidget* picture, QMouseEvent* mouse) {
+bool CoinDrag::mouseOnSource(QWidget* picture, DropSource source, QMouseEvent* mouse) {
     const bool left = mouse->button() == Qt::LeftButton;
     switch (mouse->type()) {
     case QEvent::MouseButtonPress:
@@ -177,7 +177,7 @@ bool CoinDrag::mouseOnSource(QWidget* picture, QMouseEvent* mouse) {
         if (!left)
             return false;
         if (!m_dragged)
-            start(picture, mouse->position().toPoint());
+            start(picture, source, mouse->position().toPoint());
         return true;
     case QEvent::MouseMove:
         if (!m_dragged)

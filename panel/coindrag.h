@@ -3,16 +3,17 @@
 
 #pragma once
 
+#include "artwork.h"
 #include "coins.h"
 #include "dragimage.h"
 
 #include <QCursor>
+#include <QHash>
 #include <QObject>
 
 #include <array>
 #include <functional>
 #include <optional>
-#include <vector>
 
 class QMouseEvent;
 class QWidget;
@@ -47,21 +48,26 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // Handles a mouse event on a drag source; true when it was the drag's.
-    bool mouseOnSource(QWidget* picture, QMouseEvent* mouse);
+    // Handles a mouse event on the drag source `picture` of `source`; true
+    // when it was the drag's.
+    bool mouseOnSource(QWidget* picture, DropSource source, QMouseEvent* mouse);
     static bool releaseWasLost(const QMouseEvent* mouse);
-    void start(QWidget* picture, QPoint pressPos);
+    void start(QWidget* picture, DropSource source, QPoint pressPos);
     void moveTo(QPoint globalPos);
     void finish(std::optional<QPoint> releaseGlobalPos);
-    QCursor cursorFor(DropSource source) const;
+    // The pointer the drag shows now.
+    QCursor dragCursor() const;
+    QCursor& hand(Hand hand) { return m_hands[static_cast<std::size_t>(hand)]; }
+    const QCursor& hand(Hand hand) const { return m_hands[static_cast<std::size_t>(hand)]; }
 
     QWidget* m_window;
     QWidget* m_slot;
     Drop m_drop;
+    QHash<QObject*, DropSource> m_sources; // the pictures that can be dragged
     std::array<DragImage, COINS.size()> m_dragImage{};
     std::array<QCursor, COINS.size()> m_coinCursor;
-    QCursor m_outline; // the can's, set when its drag starts
-    QCursor m_hands[2];
+    QCursor m_outline;              // the can's, set when its drag starts
+    std::array<QCursor, 2> m_hands; // by Hand
     std::optional<DropSource> m_dragged;
-    std::vector<QWidget*> m_sources;
+    const Coin* m_draggedCoin = nullptr; // the coin being dragged, none for the can
 };
