@@ -20,6 +20,7 @@
 #include "vending.h"
 #include "windowbackground.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -107,6 +108,7 @@ Form1::Form1(QWidget* parent)
     setFont(panelFont(caption.font, caption.pointSize));
 
     createControls();
+    wireControls();
     setFocusOrder();
     exposePanel(this, m_reading.text(),
                 {.insert = [this](DropSource source) { dropOnSlot(m_state, source); },
@@ -159,79 +161,80 @@ void Form1::afterFirstFrame() {
 }
 
 void Form1::createControls() {
-    // Bottom first, so that each control lies above those created before it.
+    // Bottom first, so that each control lies above those built before it.
     const auto controls = panelLayout();
-    QWidget* slot = nullptr;
-    std::vector<std::pair<QWidget*, DropSource>> sources;
     for (auto it = controls.rbegin(); it != controls.rend(); ++it) {
         if (it->kind == Kind::Line || it->kind == Kind::Rectangle)
             continue; // only in the background
-        QWidget* widget = createControl(*it);
+        QWidget* widget = buildControl(*it);
         widget->setObjectName(controlName(*it));
         widget->setGeometry(pixelRect(*it));
-        if (it->name == "imgSlot")
-            slot = widget;
-        else if (it->name == "imgCan")
-            sources.emplace_back(widget, DropSource::OtherPicture);
-        else if (const Coin* coin = findCoin(it->name)) {
-            widget->setToolTip(text(coin->tooltip));
-            sources.emplace_back(widget, coin->source);
-        }
     }
-    m_drag = new CoinDrag(this, slot, [this](DropSource source) { dropOnSlot(m_state, source); });
-    for (auto [widget, source] : sources)
-        m_drag->addSource(widget, source);
+    m_display = findChild<QLabel*>("lblDisplay");
+    m_change = findChild<QLineEdit*>("txtChange");
+    m_moneyBack = findChild<QPushButton*>("cmdMoneyBack");
+    for (int i = 0; i < SELECTION_COUNT; ++i)
+        m_selections[i] = findChild<PictureButton*>(controlName(*findControl("cmdOrder", i)));
+    const Control& can = *findControl("imgCan");
+    m_can = static_cast<Picture*>(findChild<QWidget*>(controlName(can)));
+    m_canTop = static_cast<float>(can.top);
+}
+
+void Form1::wireControls() {
+    connect(m_moneyBack, &QPushButton::clicked, this, [this] { refund(m_state, *this); });
+    for (int i = 0; i < SELECTION_COUNT; ++i) {
+        connect(m_selections[i], &PictureButton::mouseDown, this,
+                [this, i] { pressSelection(m_state, *this, i); });
+        connect(m_selections[i], &PictureButton::mouseUp, this,
+                [this] { releaseSelection(m_state, *this); });
+    }
+    m_drag = new CoinDrag(this, findChild<QWidget*>("imgSlot"),
+                          [this](DropSource source) { dropOnSlot(m_state, source); });
+    m_drag->addSource(m_can, DropSource::OtherPicture);
+    for (const Coin& coin : COINS)
+        m_drag->addSource(findChild<QWidget*>(text(coin.picture)), coin.source);
 }
 
 void Form1::setFocusOrder() {
-    QWidget* previous = nullptr;
-    for (int i = 0; i < SELECTION_COUNT; ++i) {
-        auto* button = findChild<QWidget*>(controlName(*findControl("cmdOrder", i)));
-        if (previous)
-            setTabOrder(previous, button);
-        previous = button;
-    }
-    setTabOrder(previous, m_change);
-    setTabOrder(m_change, findChild<QWidget*>("cmdMoneyBack"));
-    findChild<QWidget*>("cmdOrder(0)")->setFocus();
+    for (int i = 1; i < SELECTION_COUNT; ++i)
+        setTabOrder(m_selections[i - 1], m_selections[i]);
+    setTabOrder(m_selections.back(), m_change);
+    setTabOrder(m_change, m_moneyBack);
+    m_selections.front()->setFocus();
 }
 
-QWidget* Form1::createControl(const Control& control) {
+QWidget* Form1::buildControl(const Control& control) {
     const Look& look = control.look;
     switch (control.kind) {
     case Kind::PushButton: {
         auto* button = new CaptionButton(text(look.text), this);
         button->setFont(panelFont(look.font, look.pointSize));
         button->setAutoDefault(true); // Enter clicks it like Space
-        connect(button, &QPushButton::clicked, this, [this] { refund(m_state, *this); });
         return button;
     }
     case Kind::TextBox: {
-        m_change = new ChangeBox(panelFont(look.font, look.pointSize), this);
-        setColours(m_change, QPalette::Text, QPalette::Base, look);
-        return m_change;
+        // A line edit lays its empty text out once in the application's font
+        // before it takes its own. For that moment the application's font is
+        // the window's, so that no face is loaded that the window never shows.
+        const QFont desktop = QApplication::font();
+        QApplication::setFont(font());
+        auto* box = new ChangeBox(panelFont(look.font, look.pointSize), this);
+        QApplication::setFont(desktop);
+        setColours(box, QPalette::Text, QPalette::Base, look);
+        return box;
     }
-    case Kind::PictureButton: {
-        auto* button = new PictureButton(m_background.selectionPicture(control.index), this);
-        const int index = control.index;
-        connect(button, &PictureButton::mouseDown, this,
-                [this, index] { pressSelection(m_state, *this, index); });
-        connect(button, &PictureButton::mouseUp, this,
-                [this] { releaseSelection(m_state, *this); });
-        return button;
-    }
+    case Kind::PictureButton:
+        return new PictureButton(m_background.selectionPicture(control.index), this);
     case Kind::Line:
     case Kind::Rectangle:
         break;
     case Kind::Picture: {
-        if (control.name == "imgCan") {
-            m_can = new Picture(coverAbove(control), this);
-            m_canTop = static_cast<float>(control.top);
-            return m_can;
-        }
+        if (!drawnInBackground(control) && !control.look.image.empty())
+            return new Picture(coverAbove(control), this); // the can, which moves
         // The background shows it; the widget takes the mouse and the pointer.
         auto* area = new QWidget(this);
-        area->setToolTip(text(look.tooltip));
+        const Coin* coin = findCoin(control.name);
+        area->setToolTip(text(coin ? coin->tooltip : look.tooltip));
         return area;
     }
     case Kind::Label: {
@@ -242,8 +245,6 @@ QWidget* Form1::createControl(const Control& control) {
                            : panelFont(look.font, look.pointSize));
         label->setAlignment(Qt::AlignLeft | Qt::AlignAbsolute | Qt::AlignVCenter);
         setColours(label, QPalette::WindowText, QPalette::Window, look);
-        if (control.name == "lblDisplay")
-            m_display = label;
         return label;
     }
     }

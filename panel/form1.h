@@ -10,10 +10,14 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <array>
+
 class CoinDrag;
 class Picture;
+class PictureButton;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 struct Background;
 struct Control;
 
@@ -45,8 +49,11 @@ private:
     // Window icon, pointers, the can's picture, accessible texts: made once
     // the first frame is on the screen.
     void afterFirstFrame();
+    // Builds every control the layout gives a widget, and finds the members.
     void createControls();
-    QWidget* createControl(const Control& control);
+    QWidget* buildControl(const Control& control);
+    // Connects the controls to the machine's operations.
+    void wireControls();
     void setFocusOrder();
 
     void setDisplayText(const QString& text) override;
@@ -63,6 +70,8 @@ private:
     bool m_complete = false;
     QLabel* m_display = nullptr;
     QLineEdit* m_change = nullptr;
+    QPushButton* m_moneyBack = nullptr;
+    std::array<PictureButton*, SELECTION_COUNT> m_selections{};
     Picture* m_can = nullptr;
     float m_canTop = 0; // twips, which whole pixels cannot hold
     QTimer m_displayTimer{this};
