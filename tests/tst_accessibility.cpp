@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Orvanel
 // SPDX-License-Identifier: MIT
 #include "layout.h"
-#include "panelfixture.h"
+#include "paneltest.h"
 #include "titleframe.h"
 
 #include <QAccessible>
@@ -15,10 +15,8 @@ const QString IDLE = QStringLiteral("Vending Machine - Insert Money");
 
 } // namespace
 
-class TestAccessibility : public QObject {
+class TestAccessibility : public PanelTest {
     Q_OBJECT
-
-    std::unique_ptr<PanelFixture> panel;
 
     QAccessibleInterface* of(const char* name) const {
         return QAccessible::queryAccessibleInterface(panel->control(name));
@@ -75,13 +73,6 @@ class TestAccessibility : public QObject {
     }
 
 private slots:
-    void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
-    void init() {
-        panel = std::make_unique<PanelFixture>();
-        QVERIFY(QTest::qWaitForWindowExposed(&panel->form));
-    }
-    void cleanup() { panel.reset(); }
-
     void theWindowIsAFrameNamedByItsTitle() {
         QCOMPARE(frame()->role(), QAccessible::Window);
         QCOMPARE(frame()->text(QAccessible::Name), "Vending Machine - Orvanel");

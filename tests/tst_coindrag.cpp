@@ -4,7 +4,7 @@
 #include "artwork.h"
 #include "coindrag.h"
 #include "interruption.h"
-#include "panelfixture.h"
+#include "paneltest.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -12,10 +12,8 @@
 #include <QLocale>
 #include <QTest>
 
-class TestCoinDrag : public QObject {
+class TestCoinDrag : public PanelTest {
     Q_OBJECT
-
-    std::unique_ptr<PanelFixture> panel;
 
     // Points of the window: bare surface, the tray (bare under shapes) and
     // some controls.
@@ -32,11 +30,6 @@ class TestCoinDrag : public QObject {
     int canTop() const { return panel->control("imgCan")->y(); }
 
 private slots:
-    void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
-    void init() {
-        panel = std::make_unique<PanelFixture>();
-        QVERIFY(QTest::qWaitForWindowExposed(&panel->form));
-    }
     void cleanup() {
         QVERIFY(!QGuiApplication::overrideCursor());
         panel.reset();

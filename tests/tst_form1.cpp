@@ -3,7 +3,7 @@
 
 #include "artwork.h"
 #include "interruption.h"
-#include "panelfixture.h"
+#include "paneltest.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -13,10 +13,8 @@
 #include <QPushButton>
 #include <QTest>
 
-class TestForm1 : public QObject {
+class TestForm1 : public PanelTest {
     Q_OBJECT
-
-    std::unique_ptr<PanelFixture> panel;
 
     // The colour at window point `point` of a grab of the window.
     QRgb windowPixel(const QImage& grab, QPoint point) const {
@@ -29,13 +27,6 @@ class TestForm1 : public QObject {
     }
 
 private slots:
-    void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
-    void init() {
-        panel = std::make_unique<PanelFixture>();
-        QVERIFY(QTest::qWaitForWindowExposed(&panel->form));
-    }
-    void cleanup() { panel.reset(); }
-
     void windowIsFixedSizeWithTitleAndCloseBoxOnly() {
         QCOMPARE(panel->form.windowTitle(), "Vending Machine - Orvanel");
         QCOMPARE(panel->form.size(), QSize(559, 533));
