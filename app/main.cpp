@@ -1,14 +1,20 @@
 // SPDX-FileCopyrightText: 2026 Orvanel
 // SPDX-License-Identifier: MIT
 
+#include "desktopsession.h"
 #include "form1.h"
 #include "titleframe.h"
 
 #include <QApplication>
 
+#include <cstdio>
 #include <memory>
 
 int main(int argc, char* argv[]) {
+    if (!desktopSessionReachable(argc, argv)) {
+        std::fputs(NO_DESKTOP_MESSAGE, stderr);
+        return 1;
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName("vending-machine");
     QGuiApplication::setDesktopFileName("org.orvanel.VendingMachine");

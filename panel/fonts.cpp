@@ -6,6 +6,8 @@
 #include <QFontMetricsF>
 #include <QStringList>
 
+#include <cmath>
+
 namespace {
 
 constexpr double PIXELS_PER_POINT = 96.0 / 72.0;
@@ -30,5 +32,11 @@ QFont panelFont(FontFace face, double points, int columns, int width) {
                QFontMetricsF(font).horizontalAdvance(QString(columns, u'M')) > width)
             font.setPixelSize(font.pixelSize() - 1);
     }
+    return font;
+}
+
+QFont fittedFont(QFont font, const QString& text, int width) {
+    while (font.pixelSize() > 1 && std::ceil(QFontMetricsF(font).horizontalAdvance(text)) > width)
+        font.setPixelSize(font.pixelSize() - 1);
     return font;
 }

@@ -11,3 +11,7 @@
 // fixed-pitch face is made small enough for `columns` characters to fit in
 // `width` pixels.
 QFont panelFont(FontFace face, double points, int columns = 0, int width = 0);
+
+// `font`, made smaller where needed for the whole of `text` to take at most
+// `width` pixels across.
+QFont fittedFont(QFont font, const QString& text, int width);

@@ -6,6 +6,7 @@
 #include "accessibility.h"
 #include "artwork.h"
 #include "captionbutton.h"
+#include "changebox.h"
 #include "coindrag.h"
 #include "currency.h"
 #include "dispense.h"
@@ -179,10 +180,7 @@ QWidget* Form1::createControl(const Control& control) {
         return button;
     }
     case Kind::TextBox: {
-        m_change = new QLineEdit(this);
-        m_change->setReadOnly(true);
-        m_change->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        m_change->setFont(panelFont(look.font, look.pointSize));
+        m_change = new ChangeBox(panelFont(look.font, look.pointSize), this);
         setColours(m_change, QPalette::Text, QPalette::Base, look);
         return m_change;
     }
@@ -215,7 +213,7 @@ QWidget* Form1::createControl(const Control& control) {
         label->setFont(look.font == FontFace::Mono
                            ? panelFont(look.font, look.pointSize, DISPLAY_WIDTH, box.width())
                            : panelFont(look.font, look.pointSize));
-        label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignAbsolute | Qt::AlignVCenter);
         setColours(label, QPalette::WindowText, QPalette::Window, look);
         if (control.name == "lblDisplay")
             m_display = label;

@@ -47,8 +47,8 @@ bool x11WindowAt(xcb_connection_t* connection, xcb_window_t own, QPoint nativePo
 
 } // namespace
 
-bool ownsSurfaceAt(const QWidget* window, QPoint globalPos) {
-    const QWindow* handle = window->windowHandle();
+bool ownsSurfaceAt(const QWidget* widget, QPoint globalPos) {
+    const QWindow* handle = widget->window()->windowHandle();
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     if (!handle || !x11 || !x11->connection())
         return true;

@@ -7,7 +7,7 @@
 
 class QWidget;
 
-// Whether the top-level `window` itself lies at `globalPos` on the screen,
-// not another program's window stacked above it. Where the window system
-// cannot be asked, the window is taken to be there.
-bool ownsSurfaceAt(const QWidget* window, QPoint globalPos);
+// Whether `widget`'s top-level window itself lies at `globalPos` on the
+// screen, not another program's window stacked above it. Where the window
+// system cannot be asked, the window is taken to be there.
+bool ownsSurfaceAt(const QWidget* widget, QPoint globalPos);

@@ -11,7 +11,8 @@
 #include <QWidget>
 #include <QWindow>
 
-bool losesPointer(const QWidget* window, const QObject* watched, const QEvent* event) {
+bool losesPointer(const QWidget* widget, const QObject* watched, const QEvent* event) {
+    const QWidget* window = widget->window();
     switch (event->type()) {
     case QEvent::Show:
         return watched->isWidgetType() &&
@@ -29,8 +30,8 @@ bool losesPointer(const QWidget* window, const QObject* watched, const QEvent* e
     }
 }
 
-void forgetPress(QWidget* window) {
-    QWindow* handle = window->windowHandle();
+void forgetPress(QWidget* widget) {
+    QWindow* handle = widget->window()->windowHandle();
     const Qt::MouseButtons down = QGuiApplication::mouseButtons();
     if (!handle || handle->isExposed() || !down)
         return;

@@ -239,7 +239,7 @@ wait_exit() {
 
 # cover X Y W H: another X client's window, grey and borderless, over window
 # box (X,Y,W,H) and above the program's window, until uncover. Sets
-# COVER_PID. Needs python3.
+# COVER_PID and COVER_WIN (its id, for xdotool). Needs python3.
 cover() {
     rm -f "$WORK/cover"
     python3 -c "$(
@@ -279,7 +279,7 @@ attributes = SetAttributes(override_redirect=1)
 x11.XChangeWindowAttributes(display, window, 1 << 9, ctypes.byref(attributes))  # CWOverrideRedirect
 x11.XMapRaised(display, window)
 x11.XSync(display, 0)
-open(sys.argv[5], "w").write("shown\n")
+open(sys.argv[5], "w").write("%d\n" % window)
 signal.signal(signal.SIGTERM, lambda *_: sys.exit(0))
 while True:
     time.sleep(1)
@@ -287,7 +287,10 @@ PY
     )" $((WIN_X + $1)) $((WIN_Y + $2)) "$3" "$4" "$WORK/cover" &
     COVER_PID=$!
     for _ in $(seq 100); do
-        [ -s "$WORK/cover" ] && return 0
+        if [ -s "$WORK/cover" ]; then
+            COVER_WIN=$(cat "$WORK/cover")
+            return 0
+        fi
         sleep 0.05
     done
     fail "the covering window did not appear"

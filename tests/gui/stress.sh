@@ -5,7 +5,10 @@
 # every mouse button on the selections and Money Back, coins and the can
 # dragged and let go anywhere (slot, photograph, buttons, display, bare
 # panel, outside the window), presses held across display ticks, Money Back
-# from the keyboard while a selection is held down. Afterwards the machine
+# from the keyboard while a selection is held down, and the desktop taking
+# the pointer in the middle of a drag or a held selection: the change box's
+# context menu opened by the Menu key, the window unmapped and mapped again,
+# another program's window over the slot. Afterwards the machine
 # must still work: it pays back, takes a known payment, sells from the first
 # selection that has cans left (the random input may have sold some out)
 # and shows the right change, drops the can into the tray, pays back from
@@ -132,6 +135,9 @@ wait_exit 10 || fail "the first run did not end when its window was closed"
 # --- The random input ------------------------------------------------------
 
 start_app "$PROGRAM"
+# The other program's window, shown over the slot only now and then.
+cover 330 60 120 50
+xdotool windowunmap --sync "$COVER_WIN"
 RANDOM=12345
 EVENTS=0
 LINES=()
@@ -289,10 +295,10 @@ keyboard_money_back() {
 }
 
 stray_keys() {
-    local keys=(Tab shift+Tab space Return Escape Tab)
+    local keys=(Tab shift+Tab space Return Escape Tab Menu)
     in_box 0 0 559 533
     move "$PX" "$PY"
-    rand 6
+    rand 7
     key "${keys[$R]}"
 }
 
@@ -305,6 +311,83 @@ burst() {
         if ((R == 0)); then outside; else in_box 0 0 559 533; fi
         move "$PX" "$PY"
     done
+}
+
+# The desktop takes the pointer from a drag or a held selection.
+close_menu() { # by Escape or a click on the bare panel
+    rand 2
+    if ((R)); then key Escape; else
+        on_bare
+        move "$PX" "$PY"
+        down 1
+        up 1
+    fi
+}
+INTERRUPTIONS=0
+interrupted() {
+    local b i tabs=()
+    INTERRUPTIONS=$((INTERRUPTIONS + 1))
+    rand 4
+    case $R in
+    0) # the change box focused, a coin dragged and the Menu key: its menu takes the release
+        in_box 314 486 145 37
+        move "$PX" "$PY"
+        down 1
+        up 1
+        rand 6
+        on_coin "$R"
+        move "$PX" "$PY"
+        down 1
+        anywhere
+        move "$PX" "$PY"
+        key Menu
+        anywhere
+        move "$PX" "$PY"
+        up 1
+        close_menu
+        ;;
+    1) # a selection held, Tab to the change box and the Menu key
+        rand 10
+        on_selection "$R"
+        for ((i = R; i < 10; i++)); do tabs+=(Tab); done
+        move "$PX" "$PY"
+        rand 3
+        b=$((R + 1))
+        down "$b"
+        key "${tabs[@]}" Menu
+        up "$b"
+        close_menu
+        ;;
+    2) # the window unmapped with a coin or a selection pressed, then mapped again
+        rand 2
+        if ((R)); then
+            rand 6
+            on_coin "$R"
+            move "$PX" "$PY"
+            down 1
+            anywhere
+            move "$PX" "$PY"
+            b=1
+        else
+            rand 10
+            on_selection "$R"
+            move "$PX" "$PY"
+            rand 3
+            b=$((R + 1))
+            down "$b"
+        fi
+        cmd windowunmap --sync "$WIN"
+        up "$b"
+        cmd windowmap --sync "$WIN"
+        ;;
+    3) # another program's window over the slot during a drag
+        cmd windowmap --sync "$COVER_WIN"
+        cmd windowraise "$COVER_WIN"
+        rand 7
+        drag "$R"
+        cmd windowunmap --sync "$COVER_WIN"
+        ;;
+    esac
 }
 
 # Presses held across display ticks: few, they cost time.
@@ -385,14 +468,20 @@ while ((EVENTS < MINIMUM_EVENTS)); do
     elif ((R < 85)); then
         rand 10
         keyboard_money_back "$R"
-    elif ((R < 93)); then stray_keys
+    elif ((R < 92)); then stray_keys
+    elif ((R < 95)); then interrupted
     else burst
     fi
 done
-# Every action lets go of what it pressed; end with the pointer at rest.
+# Every action lets go of what it pressed; a menu the Menu key opened last
+# is closed; end with the pointer at rest.
+key Escape
 move "${BARE[@]}"
+down 1
+up 1
 
-echo "generated $EVENTS input events in $actions actions ($HOLDS held across ticks)," \
+echo "generated $EVENTS input events in $actions actions ($HOLDS held across ticks," \
+    "$INTERRUPTIONS cut short by a menu, an unmap or a covering window)," \
     "input $(printf '%s\n' "${LINES[@]}" | md5sum | cut -c1-12)"
 started=$(date +%s%N)
 chunk=600 # lines to one xdotool

@@ -83,15 +83,21 @@ window_shown() { [ "$(count_background 0 0 "$FRAME_W" "$FRAME_H")" -lt 50 ] &&
 wait_for 30 window_shown ||
     fail "the window does not fill the output: $(count_background 0 0 $FRAME_W $FRAME_H) desktop pixels; $(cat "$WORK/app.log")"
 
-# The title bar: the coin icon at the left, dark title text in the middle,
-# the close button's cross at the right, and bare bar between the title and
-# the cross, where a minimise and a maximise button would be.
+# The title bar: the coin icon at the left, dark title text in the middle
+# (grey until the compositor activates the window), the close button's
+# cross at the right, and bare bar between the title and the cross, where
+# a minimise and a maximise button would be.
 dark='r < 110 && g < 110 && b < 110'
-[ "$(count_where 5 4 22 22 'r > g + 20 && g > b + 20')" -gt 60 ] || fail "no coin icon in the title bar"
-[ "$(count_where 180 0 200 $BAR_H "$dark")" -gt 80 ] || fail "no title text in the title bar"
-[ "$(count_where 537 6 18 18 "$dark")" -gt 15 ] || fail "no close button at the title bar's right"
-buttons=$(count_where 400 1 132 $((BAR_H - 2)) "$dark")
-[ "$buttons" -eq 0 ] || fail "the title bar holds more than the close button ($buttons dark pixels left of it)"
+title_bar_problem() {
+    [ "$(count_where 5 4 22 22 'r > g + 20 && g > b + 20')" -gt 60 ] || echo "no coin icon in the title bar"
+    [ "$(count_where 180 0 200 $BAR_H "$dark")" -gt 80 ] || echo "no dark title text in the title bar"
+    [ "$(count_where 537 6 18 18 "$dark")" -gt 15 ] || echo "no close button at the title bar's right"
+    local buttons
+    buttons=$(count_where 400 1 132 $((BAR_H - 2)) "$dark")
+    [ "$buttons" -eq 0 ] || echo "the title bar holds more than the close button ($buttons dark pixels left of it)"
+}
+title_bar_right() { [ -z "$(title_bar_problem)" ]; }
+wait_for 20 title_bar_right || fail "$(title_bar_problem | head -n1)"
 cp "$WORK/shot.png" "${SHOT_OUT:-/dev/null}" 2>/dev/null || true
 cp "$WORK/shot.png" "$WORK/ref.png" # the window with the pointer away
 

@@ -1,0 +1,24 @@
+// SPDX-FileCopyrightText: 2026 Orvanel
+// SPDX-License-Identifier: MIT
+
+#pragma once
+
+#include <QFont>
+#include <QLineEdit>
+
+// The change box: read-only, right-aligned on every screen and in every
+// language, and showing its whole text. Each new text is shown in the
+// largest font, no larger than the one it was made with, in which all of it
+// fits: an amount is never cut short.
+class ChangeBox : public QLineEdit {
+public:
+    ChangeBox(const QFont& font, QWidget* parent);
+
+    // Pixels the text may take across, inside the frame and margins.
+    int textRoom() const;
+
+private:
+    void fit();
+
+    QFont m_font;
+};
