@@ -8,8 +8,6 @@
 #include <QIcon>
 #include <QImageReader>
 
-#include <array>
-
 namespace {
 
 struct Art {
@@ -17,26 +15,9 @@ struct Art {
     std::string_view suffix;
 };
 
-constexpr std::array<Art, 18> PICTURES = {{
-    {"stand", "jpg"},
-    {"can", "gif"},
-    {"label0", "jpg"},
-    {"label1", "jpg"},
-    {"label2", "jpg"},
-    {"label3", "jpg"},
-    {"label4", "jpg"},
-    {"label5", "jpg"},
-    {"label6", "jpg"},
-    {"label7", "jpg"},
-    {"label8", "gif"},
-    {"label9", "jpg"},
-    {"coin5c", "jpg"},
-    {"coin10c", "jpg"},
-    {"coin20c", "jpg"},
-    {"coin50c", "jpg"},
-    {"coin1d", "jpg"},
-    {"coin2d", "jpg"},
-}};
+constexpr Art PICTURES[] = {
+#include "pictures.inc"
+};
 
 constexpr QPoint HAND_HOT_SPOT(12, 1);
 
@@ -52,18 +33,18 @@ namespace {
 
 // The picture in `file`, decoded straight to `size` device pixels when that
 // is given, so that a large picture shown small costs only what it shows.
-QPixmap decoded(const QString& file, QSize size, qreal ratio) {
+QImage decoded(const QString& file, QSize size, qreal ratio) {
     QImageReader reader(file);
     if (!size.isEmpty())
         reader.setScaledSize(size * ratio);
-    QPixmap pixmap = QPixmap::fromImage(reader.read());
-    pixmap.setDevicePixelRatio(ratio);
-    return pixmap;
+    QImage image = reader.read();
+    image.setDevicePixelRatio(ratio);
+    return image;
 }
 
 } // namespace
 
-QPixmap artwork(std::string_view name, qreal devicePixelRatio, QSize shownSize) {
+QImage artworkImage(std::string_view name, qreal devicePixelRatio, QSize shownSize) {
     for (const Art& art : PICTURES) {
         if (art.name != name)
             continue;
@@ -75,6 +56,10 @@ QPixmap artwork(std::string_view name, qreal devicePixelRatio, QSize shownSize) 
         return decoded(resource(name, art.suffix), shownSize, 1.0);
     }
     return {};
+}
+
+QPixmap artwork(std::string_view name, qreal devicePixelRatio, QSize shownSize) {
+    return QPixmap::fromImage(artworkImage(name, devicePixelRatio, shownSize));
 }
 
 namespace {

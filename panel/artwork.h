@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QCursor>
+#include <QImage>
 #include <QPixmap>
 
 #include <string_view>
@@ -12,6 +13,7 @@
 
 // The picture `name`; on a high-density screen its double-size rendering.
 // With `shownSize` (device-independent pixels) it comes scaled to that size.
+QImage artworkImage(std::string_view name, qreal devicePixelRatio = 1.0, QSize shownSize = {});
 QPixmap artwork(std::string_view name, qreal devicePixelRatio = 1.0, QSize shownSize = {});
 
 // The icon of the coin whose picture is `name` ("coin5c" ... "coin2d"); with

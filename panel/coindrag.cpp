@@ -48,10 +48,18 @@ int coinIndex(DropSource source) {
 } // namespace
 
 CoinDrag::CoinDrag(QWidget* window, QWidget* slot, Drop drop)
-    : QObject(window), m_window(window), m_slot(slot),
-      m_drop(std::move(drop)), m_hands{handCursor(Hand::Refusing), handCursor(Hand::Pointing)} {
+    : QObject(window), m_window(window), m_slot(slot), m_drop(std::move(drop)) {}
+
+void CoinDrag::loadPointers() {
+    m_hands[0] = handCursor(Hand::Refusing);
+    m_hands[1] = handCursor(Hand::Pointing);
     for (std::size_t i = 0; i < COINS.size(); ++i)
         m_coinCursor[i] = coinCursor(COINS[i]);
+    for (QWidget* picture : m_sources) {
+        const auto source = static_cast<DropSource>(picture->property("dropSource").toInt());
+        if (findCoin(source))
+            picture->setCursor(m_coinCursor[coinIndex(source)]);
+    }
 }
 
 CoinDrag::~CoinDrag() {
@@ -61,8 +69,7 @@ CoinDrag::~CoinDrag() {
 
 void CoinDrag::addSource(QWidget* picture, DropSource source) {
     picture->setProperty("dropSource", static_cast<int>(source));
-    if (findCoin(source))
-        picture->setCursor(m_coinCursor[coinIndex(source)]);
+    m_sources.push_back(picture);
     picture->installEventFilter(this);
 }
 

@@ -12,6 +12,7 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <vector>
 
 class QMouseEvent;
 class QWidget;
@@ -32,6 +33,9 @@ public:
 
     // `picture` becomes a drag source for `source`.
     void addSource(QWidget* picture, DropSource source);
+    // Makes the pointers and gives each coin its own; until then the drag
+    // shows the default pointer.
+    void loadPointers();
 
     bool isDragging() const { return m_dragged.has_value(); }
     // The drag image of `coin`, kept from drag to drag.
@@ -59,4 +63,5 @@ private:
     QCursor m_outline; // the can's, set when its drag starts
     QCursor m_hands[2];
     std::optional<DropSource> m_dragged;
+    std::vector<QWidget*> m_sources;
 };

@@ -3,6 +3,7 @@
 
 #include "fonts.h"
 
+#include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QStringList>
 
@@ -12,10 +13,23 @@ namespace {
 
 constexpr double PIXELS_PER_POINT = 96.0 / 72.0;
 
-QStringList families(FontFace face) {
+QStringList wanted(FontFace face) {
     if (face == FontFace::Mono)
         return {"Courier New", "Liberation Mono", "Cousine", "DejaVu Sans Mono", "Monospace"};
     return {"MS Sans Serif", "Liberation Sans", "Arimo", "Arial", "DejaVu Sans", "Sans Serif"};
+}
+
+// The first wanted family that is installed, alone: a missing family costs
+// the font database a search of every installed face for stand-ins, and each
+// further family a face loaded for characters the first one lacks, which the
+// system's fallbacks give as well. All wanted families when none is there.
+QStringList families(FontFace face) {
+    static const QStringList installed = QFontDatabase::families();
+    for (const QString& family : wanted(face)) {
+        if (installed.contains(family, Qt::CaseInsensitive))
+            return {family};
+    }
+    return wanted(face);
 }
 
 } // namespace

@@ -17,12 +17,13 @@
 #include "picture.h"
 #include "picturebutton.h"
 #include "prices.h"
-#include "shape.h"
 #include "vending.h"
+#include "windowbackground.h"
 
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 
@@ -90,16 +91,20 @@ void setPeriod(QTimer& timer, int periodMs) {
 
 } // namespace
 
-Form1::Form1(QWidget* parent) : QWidget(parent) {
+Form1::Form1(QWidget* parent)
+    : QWidget(parent), m_background(windowBackground(qApp->devicePixelRatio())) {
     setWindowTitle(WINDOW_TITLE);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    setWindowIcon(appIcon());
     setFixedSize(toPixels(CLIENT_WIDTH_TWIPS), toPixels(CLIENT_HEIGHT_TWIPS));
     QPalette background = palette();
     background.setColor(QPalette::Window, QColor::fromRgba(WINDOW_BACKGROUND));
     setPalette(background);
-    setAutoFillBackground(true);
+    setAttribute(Qt::WA_OpaquePaintEvent); // the background picture covers it all
+    // What the controls lay out in before they get their own fonts: the
+    // captions' face rather than the desktop's, which the window never shows.
+    const Look& caption = findControl("cmdMoneyBack")->look;
+    setFont(panelFont(caption.font, caption.pointSize));
 
     createControls();
     setFocusOrder();
@@ -132,16 +137,38 @@ Form1::~Form1() {
         disconnect(button, nullptr, this, nullptr);
 }
 
+void Form1::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.drawImage(QPoint(), m_background.picture); // clipped to what needs painting
+    if (!m_painted) {
+        m_painted = true;
+        QTimer::singleShot(0, this, &Form1::afterFirstFrame);
+    }
+}
+
+void Form1::afterFirstFrame() {
+    setWindowIcon(appIcon());
+    m_drag->loadPointers();
+    m_can->setPixmap(artwork(findControl("imgCan")->look.image, qApp->devicePixelRatio()));
+    for (const Control& control : panelLayout()) {
+        if (auto* widget = findChild<QWidget*>(controlName(control)))
+            describe(widget, control);
+    }
+    m_complete = true;
+    emit completed();
+}
+
 void Form1::createControls() {
     // Bottom first, so that each control lies above those created before it.
     const auto controls = panelLayout();
     QWidget* slot = nullptr;
     std::vector<std::pair<QWidget*, DropSource>> sources;
     for (auto it = controls.rbegin(); it != controls.rend(); ++it) {
+        if (it->kind == Kind::Line || it->kind == Kind::Rectangle)
+            continue; // only in the background
         QWidget* widget = createControl(*it);
         widget->setObjectName(controlName(*it));
         widget->setGeometry(pixelRect(*it));
-        describe(widget, *it);
         if (it->name == "imgSlot")
             slot = widget;
         else if (it->name == "imgCan")
@@ -185,7 +212,7 @@ QWidget* Form1::createControl(const Control& control) {
         return m_change;
     }
     case Kind::PictureButton: {
-        auto* button = new PictureButton(artwork(look.image, qApp->devicePixelRatio()), this);
+        auto* button = new PictureButton(m_background.selectionPicture(control.index), this);
         const int index = control.index;
         connect(button, &PictureButton::mouseDown, this,
                 [this, index] { pressSelection(m_state, *this, index); });
@@ -195,17 +222,17 @@ QWidget* Form1::createControl(const Control& control) {
     }
     case Kind::Line:
     case Kind::Rectangle:
-        return new Shape(control, this);
+        break;
     case Kind::Picture: {
-        const QSize shown = look.stretch ? pixelRect(control).size() : QSize();
-        auto* picture =
-            new Picture(artwork(look.image, qApp->devicePixelRatio(), shown), look.stretch, this);
-        picture->setToolTip(text(look.tooltip));
         if (control.name == "imgCan") {
-            m_can = picture;
+            m_can = new Picture(coverAbove(control), this);
             m_canTop = static_cast<float>(control.top);
+            return m_can;
         }
-        return picture;
+        // The background shows it; the widget takes the mouse and the pointer.
+        auto* area = new QWidget(this);
+        area->setToolTip(text(look.tooltip));
+        return area;
     }
     case Kind::Label: {
         auto* label = new QLabel(text(look.text), this);

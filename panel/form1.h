@@ -11,14 +11,18 @@
 #include <QWidget>
 
 class CoinDrag;
+class Picture;
 class QLabel;
 class QLineEdit;
+struct Background;
 struct Control;
 
 // The machine's one window. It owns the machine's state and its two timers,
 // turns the user's input and the timers' ticks into the machine's
 // operations, and carries out what they ask of the panel. Its controls are
-// named as in the layout, so they can be found with findChild.
+// named as in the layout, so they can be found with findChild. What never
+// changes it draws itself from one background picture; the controls that
+// take input or change keep a widget each.
 class Form1 : public QWidget, private PanelOps {
     Q_OBJECT
 
@@ -28,8 +32,19 @@ public:
 
     const MachineState& state() const { return m_state; }
     const CoinDrag& drag() const { return *m_drag; }
+    // Whether what the first frame could do without has been made too.
+    bool isComplete() const { return m_complete; }
+
+signals:
+    void completed();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 
 private:
+    // Window icon, pointers, the can's picture, accessible texts: made once
+    // the first frame is on the screen.
+    void afterFirstFrame();
     void createControls();
     QWidget* createControl(const Control& control);
     void setFocusOrder();
@@ -43,9 +58,12 @@ private:
 
     MachineState m_state;
     DisplayReading m_reading{IDLE_MESSAGE}; // what a screen reader hears of the display
+    const Background& m_background;
+    bool m_painted = false;
+    bool m_complete = false;
     QLabel* m_display = nullptr;
     QLineEdit* m_change = nullptr;
-    QWidget* m_can = nullptr;
+    Picture* m_can = nullptr;
     float m_canTop = 0; // twips, which whole pixels cannot hold
     QTimer m_displayTimer{this};
     QTimer m_canTimer{this};

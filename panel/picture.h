@@ -4,19 +4,23 @@
 #pragma once
 
 #include <QPixmap>
+#include <QRegion>
 #include <QWidget>
 
-// A picture on the panel: drawn at its own size from the top-left corner, or
-// stretched to fill the box. Transparent where the picture is.
+// A picture that moves over the window, drawn at its own size from the
+// top-left corner and transparent where the picture is. Where the parts of
+// the background that lie above it cover it (`cover`, in the parent's
+// coordinates), it is not drawn, so that it passes behind them.
 class Picture : public QWidget {
 public:
-    Picture(const QPixmap& pixmap, bool stretch, QWidget* parent);
+    Picture(const QRegion& cover, QWidget* parent);
+
+    void setPixmap(const QPixmap& pixmap);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     QPixmap m_pixmap;
-    QPixmap m_scaled; // m_pixmap at the box's size, made on first paint
-    bool m_stretch;
+    QRegion m_cover;
 };

@@ -6,23 +6,68 @@
 #include "pointerloss.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
 namespace {
+
 constexpr int FACE_INSET = 2; // the button's bevel, which the picture leaves alone
+
+// What the style's bevel depends on. The style's own cache tells equal
+// buttons apart by their palettes' identities; this compares the colours.
+QByteArray bevelKey(const QWidget* button, const QStyleOptionButton& option) {
+    QByteArray key;
+    const auto add = [&key](auto value) {
+        key.append(reinterpret_cast<const char*>(&value), sizeof value);
+    };
+    add(button->style());
+    add(int(option.state));
+    add(int(option.features));
+    add(option.rect.size());
+    add(button->devicePixelRatioF());
+    for (int role = 0; role < QPalette::NColorRoles; ++role)
+        add(option.palette.color(QPalette::ColorRole(role)).rgba64());
+    return key;
 }
 
-PictureButton::PictureButton(const QPixmap& picture, QWidget* parent)
+QHash<QByteArray, QPixmap>& bevels() {
+    static QHash<QByteArray, QPixmap> made;
+    return made;
+}
+
+// The bevel the style draws for `option`, drawn once for all buttons alike.
+QPixmap bevel(const QWidget* button, const QStyleOptionButton& option) {
+    QHash<QByteArray, QPixmap>& made = bevels();
+    if (made.isEmpty())
+        qAddPostRoutine([] { bevels().clear(); }); // pixmaps go before the application
+    const QByteArray key = bevelKey(button, option);
+    const qreal ratio = button->devicePixelRatioF();
+    auto it = made.find(key);
+    if (it == made.end()) {
+        QPixmap face(option.rect.size() * ratio);
+        face.setDevicePixelRatio(ratio);
+        face.fill(Qt::transparent);
+        QPainter painter(&face);
+        button->style()->drawControl(QStyle::CE_PushButtonBevel, &option, &painter, button);
+        painter.end();
+        it = made.insert(key, face);
+    }
+    return *it;
+}
+
+} // namespace
+
+PictureButton::PictureButton(const QImage& picture, QWidget* parent)
     : QPushButton(parent), m_picture(picture) {}
 
 void PictureButton::paintEvent(QPaintEvent*) {
     QStylePainter painter(this);
     QStyleOptionButton option;
     initStyleOption(&option);
-    painter.drawControl(QStyle::CE_PushButtonBevel, option);
+    painter.drawPixmap(0, 0, bevel(this, option));
 
     const QRect face = rect().adjusted(FACE_INSET, FACE_INSET, -FACE_INSET, -FACE_INSET);
     QRect target(QPoint(), m_picture.deviceIndependentSize().toSize());
@@ -30,7 +75,7 @@ void PictureButton::paintEvent(QPaintEvent*) {
     if (isDown())
         target.translate(1, 1);
     painter.setClipRect(face);
-    painter.drawPixmap(target, m_picture);
+    painter.drawImage(target, m_picture);
     if (hasFocus()) {
         QStyleOptionFocusRect focus;
         focus.initFrom(this);

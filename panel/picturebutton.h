@@ -3,7 +3,7 @@
 
 #pragma once
 
-#include <QPixmap>
+#include <QImage>
 #include <QPushButton>
 
 // A selection button: a push button face with a picture drawn at its own
@@ -11,11 +11,12 @@
 // button going down and coming up, and ignores the keyboard. When the window
 // loses the pointer while buttons are down (see losesPointer), it comes up
 // at once and reports that once; their later releases are not reported.
+// Buttons of one size in one state share the face the style draws for them.
 class PictureButton : public QPushButton {
     Q_OBJECT
 
 public:
-    PictureButton(const QPixmap& picture, QWidget* parent);
+    PictureButton(const QImage& picture, QWidget* parent);
 
 signals:
     void mouseDown();
@@ -32,6 +33,6 @@ protected:
 private:
     void letGo();
 
-    QPixmap m_picture;
+    QImage m_picture;
     Qt::MouseButtons m_held; // pressed here and not yet reported up
 };

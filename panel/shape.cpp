@@ -6,25 +6,20 @@
 #include <QPainter>
 #include <QPainterPath>
 
-Shape::Shape(const Control& control, QWidget* parent) : QWidget(parent), m_control(control) {
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-}
-
-void Shape::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    const Look& look = m_control.look;
-    if (m_control.kind == Kind::Line || look.ink == NO_COLOUR) {
-        painter.fillRect(rect(),
-                         QColor::fromRgba(m_control.kind == Kind::Line ? look.ink : look.fill));
+void paintShape(QPainter& painter, const Control& control) {
+    const Look& look = control.look;
+    const QRect box = pixelRect(control);
+    if (control.kind == Kind::Line || look.ink == NO_COLOUR) {
+        painter.fillRect(box, QColor::fromRgba(control.kind == Kind::Line ? look.ink : look.fill));
         return;
     }
-    // The widget takes in the whole outline, which is centred on the box's edge.
+    // The box takes in the whole outline, which is centred on the control's edge.
     const int pen = look.penPixels;
-    const QRect inner = rect().adjusted(pen, pen, -pen, -pen);
+    const QRect inner = box.adjusted(pen, pen, -pen, -pen);
     if (look.fill != NO_COLOUR)
         painter.fillRect(inner, QColor::fromRgba(look.fill));
     QPainterPath frame;
-    frame.addRect(rect());
+    frame.addRect(box);
     frame.addRect(inner);
     painter.fillPath(frame, QColor::fromRgba(look.ink));
 }

@@ -5,17 +5,7 @@
 
 #include "layout.h"
 
-#include <QWidget>
+class QPainter;
 
-// A line or rectangle of the layout. Decoration only: it takes no mouse
-// events, so whatever lies under it on the window gets them.
-class Shape : public QWidget {
-public:
-    Shape(const Control& control, QWidget* parent);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    const Control& m_control;
-};
+// Paints a line or rectangle of the layout where it lies on the window.
+void paintShape(QPainter& painter, const Control& control);

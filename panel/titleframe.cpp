@@ -6,6 +6,7 @@
 #include "accessibility.h"
 #include "titlebar.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -18,6 +19,7 @@ TitleFrame::TitleFrame(QWidget* content)
     exposeAsTitleBar(m_bar);
     setWindowIcon(content->windowIcon());
     content->setParent(this, Qt::Widget);
+    content->installEventFilter(this);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(BORDER, 0, BORDER, BORDER);
@@ -35,4 +37,13 @@ void TitleFrame::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setPen(palette().color(QPalette::Dark));
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+bool TitleFrame::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_content && event->type() == QEvent::WindowIconChange &&
+        m_content->windowIcon().cacheKey() != windowIcon().cacheKey()) {
+        setWindowIcon(m_content->windowIcon());
+        m_bar->update();
+    }
+    return QWidget::eventFilter(watched, event);
 }

@@ -10,7 +10,7 @@ class TitleBar;
 // A top-level window that draws its own title bar above `content`, for
 // desktops whose toolkit frame would offer minimise and maximise: it takes
 // `content` in as a child, with its title, icon and fixed size, and cannot
-// be resized.
+// be resized. An icon that `content` is given later becomes the frame's too.
 class TitleFrame : public QWidget {
 public:
     static constexpr int BORDER = 1; // pixels, left, right and below
@@ -27,6 +27,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     TitleBar* m_bar;

@@ -12,11 +12,16 @@
 #include <QTimer>
 #include <QWidget>
 
-// A shown window, reached into the way the user and its timers would.
+// A shown window, once it has made what follows its first frame, reached
+// into the way the user and its timers would.
 struct PanelFixture {
     Form1 form;
 
-    PanelFixture() { form.show(); }
+    PanelFixture() {
+        form.show();
+        if (!QTest::qWaitFor([this] { return form.isComplete(); }))
+            qWarning("the window did not finish what follows its first frame");
+    }
 
     QWidget* control(const char* name) const { return form.findChild<QWidget*>(name); }
     QTimer* timer(const char* name) const { return form.findChild<QTimer*>(name); }

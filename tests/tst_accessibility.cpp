@@ -1,5 +1,6 @@
 // SPDX-FileCopyrightText: 2026 Orvanel
 // SPDX-License-Identifier: MIT
+#include "layout.h"
 #include "panelfixture.h"
 #include "titleframe.h"
 
@@ -95,21 +96,24 @@ private slots:
     }
     void decorationIsNotInTheTree() {
         QFETCH(QString, name);
-        QWidget* widget = panel->control(qPrintable(name));
-        QVERIFY(widget);
+        const Control* control = findControl(name.toStdString());
+        QVERIFY(control);
         for (QAccessibleInterface* node : tree())
-            QVERIFY2(node->object() != widget, qPrintable(node->text(QAccessible::Name)));
-        const QPoint middle = panel->form.mapToGlobal(widget->geometry().center());
+            QVERIFY2(node->object()->objectName() != name,
+                     qPrintable(node->text(QAccessible::Name)));
+        const QPoint middle = panel->form.mapToGlobal(pixelRect(*control).center());
         QAccessibleInterface* hit = frame()->childAt(middle.x(), middle.y());
-        QVERIFY(!hit || hit->object() != widget);
+        QVERIFY(!hit || hit->object()->objectName() != name);
     }
 
     // Where the program draws its own title bar, that window is the frame,
     // with the title bar and the panel in it, and still nothing is unnamed.
     void insideItsOwnTitleFrameEveryNodeIsNamed() {
-        TitleFrame window(new Form1);
+        auto* form = new Form1;
+        TitleFrame window(form);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_VERIFY(form->isComplete()); // names come once the first frame is up
         QAccessibleInterface* root = QAccessible::queryAccessibleInterface(&window);
         QCOMPARE(root->role(), QAccessible::Window);
         QCOMPARE(root->text(QAccessible::Name), "Vending Machine - Orvanel");

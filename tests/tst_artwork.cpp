@@ -4,9 +4,9 @@
 #include "artwork.h"
 #include "coins.h"
 #include "currency.h"
-#include "form1.h"
 #include "layout.h"
 #include "machinestate.h"
+#include "panelfixture.h"
 #include "vending.h"
 
 #include <QApplication>
@@ -246,7 +246,7 @@ private slots:
     // at the centre. Runs at the density of the test's screen.
     void coinPointersMatchTheScreensDensity() {
         const qreal ratio = qApp->devicePixelRatio();
-        Form1 form;
+        const PanelFixture panel; // the pointers come once the first frame is up
         for (const Coin& coin : COINS) {
             const Control* control = findControl(coin.picture);
             QVERIFY(control);
@@ -255,7 +255,7 @@ private slots:
             QCOMPARE(icon.size(), iconSize * ratio);
             QCOMPARE(icon.devicePixelRatio(), ratio);
 
-            const auto* picture = form.findChild<QWidget*>(controlName(*control));
+            const auto* picture = panel.form.findChild<QWidget*>(controlName(*control));
             QVERIFY(picture);
             const QCursor cursor = picture->cursor();
             const QSize shown = iconSize.boundedTo(QSize(64, 64)) * ratio;

@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Orvanel
 // SPDX-License-Identifier: MIT
 
+#include "artwork.h"
 #include "interruption.h"
 #include "panelfixture.h"
 
@@ -16,6 +17,11 @@ class TestForm1 : public QObject {
     Q_OBJECT
 
     std::unique_ptr<PanelFixture> panel;
+
+    // The colour at window point `point` of a grab of the window.
+    QRgb windowPixel(const QImage& grab, QPoint point) const {
+        return grab.pixel(point * panel->form.devicePixelRatioF());
+    }
 
     int stackIndex(const char* name) const {
         QWidget* widget = panel->control(name);
@@ -50,10 +56,7 @@ private slots:
         for (int i = 0; i < 10; ++i)
             QTest::addRow("cmdOrder(%d)", i)
                 << QRect(i % 2 ? 388 : 312, 124 + 64 * (i / 2), 73, 61);
-        QTest::newRow("Line1") << QRect(297, 0, 1, 533);
-        QTest::newRow("Line2") << QRect(296, 0, 3, 533);
         QTest::newRow("imgIcon") << QRect(632, 104, 66, 66);
-        QTest::newRow("Shape2") << QRect(51, 460, 203, 67);
         QTest::newRow("Image1") << QRect(8, 8, 292, 454);
         QTest::newRow("imgCan") << QRect(80, 400, 119, 63);
         QTest::newRow("img2d") << QRect(480, 468, 58, 54);
@@ -63,10 +66,8 @@ private slots:
         QTest::newRow("img10c") << QRect(477, 180, 64, 64);
         QTest::newRow("Label1") << QRect(312, 468, 137, 17);
         QTest::newRow("imgSlot") << QRect(340, 72, 97, 25);
-        QTest::newRow("slot") << QRect(346, 78, 85, 13);
         QTest::newRow("img5c") << QRect(484, 124, 54, 54);
         QTest::newRow("lblDisplay") << QRect(304, 8, 241, 33);
-        QTest::newRow("Shape1") << QRect(52, 461, 201, 65);
     }
     void everyControlLiesWhereTheLayoutPutsIt() {
         QFETCH(QRect, box);
@@ -75,20 +76,99 @@ private slots:
         QCOMPARE(widget->geometry(), box);
     }
 
+    // The lines and rectangles are drawn in the window's background: their
+    // edges, worked out by hand as above, seen in the window's pixels.
+    void linesAndRectanglesLieWhereTheLayoutPutsThem_data() {
+        QTest::addColumn<QPoint>("point");
+        QTest::addColumn<QRgb>("colour");
+        QTest::newRow("Line1 over Line2") << QPoint(297, 500) << QRgb(0xffc0c0c0);
+        QTest::newRow("Line2, left") << QPoint(296, 500) << QRgb(0xff000000);
+        QTest::newRow("Line2, right") << QPoint(298, 500) << QRgb(0xff000000);
+        QTest::newRow("left of the lines") << QPoint(295, 500) << QRgb(0xffffffff);
+        QTest::newRow("right of the lines") << QPoint(299, 500) << QRgb(0xffffffff);
+        QTest::newRow("Line2 at the top") << QPoint(296, 0) << QRgb(0xff000000);
+        QTest::newRow("Line2 at the bottom") << QPoint(298, 532) << QRgb(0xff000000);
+        QTest::newRow("Shape2, left outside") << QPoint(50, 500) << QRgb(0xffffffff);
+        QTest::newRow("Shape2, left edge") << QPoint(51, 500) << QRgb(0xff000000);
+        QTest::newRow("Shape2, left inside") << QPoint(53, 500) << QRgb(0xff000000);
+        QTest::newRow("Shape1 inside Shape2") << QPoint(54, 500) << QRgb(0xff808080);
+        QTest::newRow("Shape1, middle") << QPoint(150, 500) << QRgb(0xff808080);
+        QTest::newRow("Shape2, bottom edge") << QPoint(150, 526) << QRgb(0xff000000);
+        QTest::newRow("Shape2, bottom outside") << QPoint(150, 527) << QRgb(0xffffffff);
+        QTest::newRow("Shape2, right edge") << QPoint(253, 500) << QRgb(0xff000000);
+        QTest::newRow("Shape2, right outside") << QPoint(254, 500) << QRgb(0xffffffff);
+        QTest::newRow("slot, left outside") << QPoint(345, 84) << QRgb(0xffffffff);
+        QTest::newRow("slot, left edge") << QPoint(346, 84) << QRgb(0xff000000);
+        QTest::newRow("slot, left inside") << QPoint(350, 84) << QRgb(0xff000000);
+        QTest::newRow("slot, fill") << QPoint(351, 84) << QRgb(0xffc0c0c0);
+        QTest::newRow("slot, top edge") << QPoint(388, 78) << QRgb(0xff000000);
+        QTest::newRow("slot, top outside") << QPoint(388, 77) << QRgb(0xffffffff);
+        QTest::newRow("slot, bottom edge") << QPoint(388, 90) << QRgb(0xff000000);
+        QTest::newRow("slot, right edge") << QPoint(430, 84) << QRgb(0xff000000);
+        QTest::newRow("slot, right outside") << QPoint(431, 84) << QRgb(0xffffffff);
+    }
+    void linesAndRectanglesLieWhereTheLayoutPutsThem() {
+        QFETCH(QPoint, point);
+        QFETCH(QRgb, colour);
+        QCOMPARE(QColor(windowPixel(panel->form.grab().toImage(), point)),
+                 QColor::fromRgba(colour));
+    }
+
+    // The stand and the coins show their pictures at their controls' boxes.
+    void fixedPicturesLieWhereTheLayoutPutsThem_data() {
+        QTest::addColumn<QString>("image");
+        QTest::addColumn<QRect>("box"); // what shows of it, where nothing lies above it
+        // The lines cover the stand's right edge and the tray's outline its lowest rows.
+        QTest::newRow("Image1") << "stand" << QRect(8, 8, 288, 452);
+        QTest::newRow("img5c") << "coin5c" << QRect(484, 124, 54, 54);
+        QTest::newRow("img10c") << "coin10c" << QRect(477, 180, 64, 61); // img20c lies over it
+        QTest::newRow("img20c") << "coin20c" << QRect(473, 241, 72, 72);
+        QTest::newRow("img50c") << "coin50c" << QRect(467, 315, 85, 82); // img1d lies over it
+        QTest::newRow("img1d") << "coin1d" << QRect(475, 397, 69, 69);
+        QTest::newRow("img2d") << "coin2d" << QRect(480, 468, 58, 54);
+    }
+    void fixedPicturesLieWhereTheLayoutPutsThem() {
+        QFETCH(QString, image);
+        QFETCH(QRect, box);
+        const QRect whole = panel->control(QTest::currentDataTag())->geometry();
+        const qreal ratio = panel->form.devicePixelRatioF();
+        const QImage picture = artworkImage(image.toStdString(), ratio, whole.size())
+                                   .convertToFormat(QImage::Format_RGB32);
+        const QImage shown = panel->form.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QRect device(box.topLeft() * ratio, box.size() * ratio);
+        QCOMPARE(shown.copy(device), picture.copy(QRect(QPoint(), device.size())));
+        // One pixel further out is no longer the picture.
+        QVERIFY(shown.copy(device.translated(-1, 0)) !=
+                picture.copy(QRect(QPoint(), device.size())));
+    }
+
+    // The can passes behind the stand and the tray's outline and over the tray's floor.
     void stackingHidesTheCanAndKeepsButtonsOnTop() {
+        const QImage before = panel->form.grab().toImage();
+        panel->insert({"img2d"});
+        QTest::mousePress(panel->control("cmdOrder(0)"), Qt::LeftButton);
+        QTest::mouseRelease(panel->control("cmdOrder(0)"), Qt::LeftButton);
+        panel->tick("timerCanOut", 5); // 500 twips down: its top at 433
+        QCOMPARE(panel->control("imgCan")->y(), 433);
+        const QImage during = panel->form.grab().toImage();
+        for (int y = 433; y < 462; ++y) // behind the stand
+            QCOMPARE(windowPixel(during, QPoint(140, y)), windowPixel(before, QPoint(140, y)));
+        for (int y = 460; y < 463; ++y) // behind the outline
+            QCOMPARE(QColor(windowPixel(during, QPoint(140, y))), QColor(Qt::black));
+        int canRows = 0; // over the floor
+        for (int y = 463; y < 496; ++y)
+            canRows += windowPixel(during, QPoint(140, y)) != QColor(0xff808080).rgba();
+        QVERIFY2(canRows > 20, qPrintable(QString::number(canRows)));
+
+        // The mouse finds the stand, not the can, where the stand hides it.
         QVERIFY(stackIndex("Image1") > stackIndex("imgCan"));
-        QVERIFY(stackIndex("imgCan") > stackIndex("Shape1"));
-        QVERIFY(stackIndex("Shape2") > stackIndex("imgCan"));
-        QVERIFY(stackIndex("imgSlot") > stackIndex("slot"));
         const int lowestButton = std::min({stackIndex("cmdMoneyBack"), stackIndex("txtChange"),
                                            stackIndex("cmdOrder(0)"), stackIndex("cmdOrder(9)")});
-        for (const char* below : {"Line1", "Line2", "Image1", "imgCan", "lblDisplay", "Label1"})
+        for (const char* below : {"Image1", "imgCan", "lblDisplay", "Label1"})
             QVERIFY2(stackIndex(below) < lowestButton, below);
-        // The can at rest shows only its lowest row below the photograph.
         const QRect can = panel->control("imgCan")->geometry();
-        QCOMPARE(panel->form.childAt(can.center()), panel->control("Image1"));
-        QCOMPARE(panel->form.childAt(QPoint(can.center().x(), can.bottom())),
-                 panel->control("imgCan"));
+        QCOMPARE(panel->form.childAt(QPoint(can.center().x(), 440)), panel->control("Image1"));
+        QCOMPARE(panel->form.childAt(QPoint(can.center().x(), 470)), panel->control("imgCan"));
     }
 
     void iconHolderIsNeverOnTheWindow() {

@@ -7,7 +7,10 @@
 source "$(dirname "$0")/session.sh"
 start_x
 start_app "$1"
-shot
+# The window is mapped before its first frame is drawn: wait for that frame
+# (on a busy machine it can come late), then check every part of it.
+painted() { is_colour "$(pixel 20 500)" white && [ "$(count_colour 304 8 241 33 green)" -gt 150 ]; }
+wait_for 20 painted || true
 
 read -r w h < <(xdotool getwindowgeometry "$WIN" | sed -n 's/.*Geometry: \([0-9]*\)x\([0-9]*\).*/\1 \2/p')
 [ "$w $h" = "559 533" ] || fail "window is ${w}x${h}, not 559x533"

@@ -1,0 +1,39 @@
+// SPDX-FileCopyrightText: 2026 Orvanel
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "layout.h"
+#include "machinestate.h"
+
+#include <QImage>
+#include <QRegion>
+
+#include <array>
+
+// Everything on the window that never changes, as one picture: the stand, the
+// lines, the tray, the slot and the coins where the layout puts them, on the
+// window's white. Below the window's height it holds the selections' pictures
+// at their own sizes, for the buttons to draw.
+struct Background {
+    QImage picture; // device pixels, with the device pixel ratio set
+    // Where each selection's picture lies in `picture`, in device pixels.
+    std::array<QRect, SELECTION_COUNT> selectionPictures{};
+
+    // The picture of selection `index`, sharing the background's pixels.
+    QImage selectionPicture(int index) const;
+};
+
+// Whether `control` is drawn into the background rather than by a widget of
+// its own: the lines and rectangles, and every picture but the can.
+bool drawnInBackground(const Control& control);
+
+// The part of the window that `control` covers in the background, opaquely.
+QRegion coverOf(const Control& control);
+
+// The part of the window where the background's parts that lie above
+// `control` in the layout's stacking cover it.
+QRegion coverAbove(const Control& control);
+
+// The background of the window at `devicePixelRatio`, drawn afresh from the
+// layout and the artwork.
+Background composeBackground(qreal devicePixelRatio);

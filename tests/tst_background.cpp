@@ -1,0 +1,99 @@
+// SPDX-FileCopyrightText: 2026 Orvanel
+// SPDX-License-Identifier: MIT
+#include "artwork.h"
+#include "background.h"
+#include "backgroundfile.h"
+#include "windowbackground.h"
+
+#include <QTest>
+
+// The window's background: the picture the build stores is the one the layout
+// and the artwork make, and what reads it back refuses what is not one.
+class TestBackground : public QObject {
+    Q_OBJECT
+
+private slots:
+    void theStoredBackgroundIsTheComposedOne_data() {
+        QTest::addColumn<qreal>("ratio");
+        QTest::addColumn<QSize>("windowPart"); // device pixels
+        QTest::newRow("1") << 1.0 << QSize(559, 533);
+        QTest::newRow("2") << 2.0 << QSize(1118, 1066);
+        QTest::newRow("1.5, made at run time") << 1.5 << QSize(839, 800);
+    }
+    void theStoredBackgroundIsTheComposedOne() {
+        QFETCH(qreal, ratio);
+        QFETCH(QSize, windowPart);
+        const Background& stored = windowBackground(ratio);
+        const Background composed = composeBackground(ratio);
+        QVERIFY(!composed.picture.isNull());
+        QCOMPARE(stored.picture.devicePixelRatio(), ratio);
+        QVERIFY(stored.picture.width() >= windowPart.width());
+        QVERIFY(stored.picture.height() > windowPart.height());
+        QCOMPARE(stored.picture, composed.picture);
+        QCOMPARE(stored.selectionPictures, composed.selectionPictures);
+        // The selections' pictures lie below the window's part.
+        for (const QRect& place : stored.selectionPictures)
+            QVERIFY(place.top() >= windowPart.height());
+    }
+
+    // Selection pictures at their own sizes, as the artwork lists them.
+    void eachSelectionKeepsItsOwnPicture_data() {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("image");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("0") << 0 << "label0" << QSize(75, 73);
+        QTest::newRow("7") << 7 << "label7" << QSize(75, 73);
+        QTest::newRow("8, a GIF") << 8 << "label8" << QSize(75, 73);
+        QTest::newRow("9, wider") << 9 << "label9" << QSize(100, 77);
+    }
+    void eachSelectionKeepsItsOwnPicture() {
+        QFETCH(int, index);
+        QFETCH(QString, image);
+        QFETCH(QSize, size);
+        for (const qreal ratio : {1.0, 2.0}) {
+            const QImage shown = windowBackground(ratio).selectionPicture(index);
+            QCOMPARE(shown.deviceIndependentSize().toSize(), size);
+            QCOMPARE(shown.devicePixelRatio(), ratio);
+            QCOMPARE(
+                shown.convertToFormat(QImage::Format_RGB32),
+                artworkImage(image.toStdString(), ratio).convertToFormat(QImage::Format_RGB32));
+        }
+    }
+
+    void aStoredBackgroundReadsBackAsItWas() {
+        const Background original = composeBackground(1.0);
+        const QByteArray data = encodeBackground(original);
+        const std::optional<Background> read = decodeBackground(data);
+        QVERIFY(read);
+        QCOMPARE(read->picture, original.picture);
+        QCOMPARE(read->picture.devicePixelRatio(), 1.0);
+        QCOMPARE(read->selectionPictures, original.selectionPictures);
+        // It shares the stored pixels rather than copying them.
+        QCOMPARE(
+            static_cast<const void*>(read->picture.constBits()),
+            static_cast<const void*>(data.constData() + data.size() - read->picture.sizeInBytes()));
+    }
+
+    void whatIsNotAStoredBackgroundIsRefused_data() {
+        QTest::addColumn<QByteArray>("data");
+        const QByteArray good = encodeBackground(composeBackground(1.0));
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("header only") << good.left(4 + 4 * 4 + 4 * 4 * 10);
+        QTest::newRow("one pixel short") << good.chopped(4);
+        QTest::newRow("one pixel over") << good + QByteArray(4, '\0');
+        QByteArray magic = good;
+        magic[0] = 'X';
+        QTest::newRow("another kind of file") << magic;
+        QByteArray place = good;
+        place[4 * 4 + 4 * 4 * 9] = char(0xff); // selection 9 far off to the right
+        place[4 * 4 + 4 * 4 * 9 + 1] = char(0x7f);
+        QTest::newRow("a selection outside the picture") << place;
+    }
+    void whatIsNotAStoredBackgroundIsRefused() {
+        QFETCH(QByteArray, data);
+        QVERIFY(!decodeBackground(data));
+    }
+};
+
+QTEST_MAIN(TestBackground)
+#include "tst_background.moc"
