@@ -77,7 +77,7 @@ void describe(QWidget* widget, const Control& control) {
         description =
             QStringLiteral("Drag it onto the coin slot, or use its Insert action, to pay");
     }
-    if (!name.isEmpty())
+    if (!name.isEmpty() && name != widget->accessibleName()) // no rename for a screen reader
         widget->setAccessibleName(name);
     widget->setAccessibleDescription(description);
 }

@@ -53,6 +53,9 @@ void exposePanel(QWidget* window, const QString& reading, const PanelActions& ac
         } else if (control.kind == Kind::Picture) {
             exposeAsPicture(widget);
         } else if (control.name == "lblDisplay") {
+            // Named now, and never again: a screen reader hears no rename.
+            widget->setAccessibleName(
+                QString::fromUtf8(control.look.label.data(), qsizetype(control.look.label.size())));
             exposeAsDisplay(widget, reading);
         } else if (control.name == "Label1") { // "Take your change:"
             static_cast<QLabel*>(widget)->setBuddy(window->findChild<QWidget*>("txtChange"));

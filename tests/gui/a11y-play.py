@@ -91,10 +91,17 @@ if frame is None or frame.name != TITLE:
     fail(f"no frame named {TITLE!r}: {[(f.getRoleName(), f.name) for f in frames]}")
 print("window: a frame named by its title")
 
+# The controls take their names once the window's first frame is up.
+def unnamed_nodes():
+    return [n.getRoleName() for n in walk(frame) if not n.name]
+
+
+deadline = time.monotonic() + 10
+while unnamed_nodes() and time.monotonic() < deadline:
+    pump(0.05)
+if unnamed_nodes():
+    fail(f"unnamed nodes: {unnamed_nodes()}")
 nodes = list(walk(frame))
-unnamed = [n.getRoleName() for n in nodes if not n.name]
-if unnamed:
-    fail(f"unnamed nodes: {unnamed}")
 width, height = frame.queryComponent().getSize()
 fx, fy = frame.queryComponent().getPosition(pyatspi.DESKTOP_COORDS)
 for node in nodes[1:]:

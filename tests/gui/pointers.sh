@@ -21,35 +21,7 @@ at() {
 # pointer_shape: "WIDTHxHEIGHT+HOTX+HOTY" of the pointer's image, then "hard"
 # when every pixel is either opaque or clear, else "soft".
 pointer_shape() {
-    python3 - <<'PY'
-import ctypes, sys
-x11 = ctypes.CDLL("libX11.so.6")
-xfixes = ctypes.CDLL("libXfixes.so.3")
-x11.XOpenDisplay.restype = ctypes.c_void_p
-x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
-x11.XCloseDisplay.argtypes = x11.XFree.argtypes = [ctypes.c_void_p]
-
-class CursorImage(ctypes.Structure):
-    _fields_ = [("x", ctypes.c_short), ("y", ctypes.c_short),
-                ("width", ctypes.c_ushort), ("height", ctypes.c_ushort),
-                ("xhot", ctypes.c_ushort), ("yhot", ctypes.c_ushort),
-                ("cursor_serial", ctypes.c_ulong), ("pixels", ctypes.POINTER(ctypes.c_ulong)),
-                ("atom", ctypes.c_ulong), ("name", ctypes.c_char_p)]
-
-xfixes.XFixesGetCursorImage.restype = ctypes.POINTER(CursorImage)
-xfixes.XFixesGetCursorImage.argtypes = [ctypes.c_void_p]
-display = x11.XOpenDisplay(None)
-if not display:
-    sys.exit("cannot open the display")
-image = xfixes.XFixesGetCursorImage(display)
-if not image:
-    sys.exit("no pointer image")
-c = image.contents
-alphas = {(c.pixels[i] >> 24) & 0xff for i in range(c.width * c.height)}
-print(f"{c.width}x{c.height}+{c.xhot}+{c.yhot}", "hard" if alphas <= {0, 255} else "soft")
-x11.XFree(image)
-x11.XCloseDisplay(display)
-PY
+    python3 "$(dirname "$0")/pointer.py" shape
 }
 
 # expect_pointer WHAT SHAPE: polls for a while until the pointer has SHAPE,

@@ -183,36 +183,7 @@ PY
 # pointer_image: a checksum of the pointer's current image, to tell one
 # pointer shape from another. Needs python3 and libXfixes.
 pointer_image() {
-    python3 - <<'PY'
-import ctypes, hashlib, sys
-x11 = ctypes.CDLL("libX11.so.6")
-xfixes = ctypes.CDLL("libXfixes.so.3")
-x11.XOpenDisplay.restype = ctypes.c_void_p
-x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
-x11.XCloseDisplay.argtypes = x11.XFree.argtypes = [ctypes.c_void_p]
-
-class CursorImage(ctypes.Structure):
-    _fields_ = [("x", ctypes.c_short), ("y", ctypes.c_short),
-                ("width", ctypes.c_ushort), ("height", ctypes.c_ushort),
-                ("xhot", ctypes.c_ushort), ("yhot", ctypes.c_ushort),
-                ("cursor_serial", ctypes.c_ulong), ("pixels", ctypes.POINTER(ctypes.c_ulong)),
-                ("atom", ctypes.c_ulong), ("name", ctypes.c_char_p)]
-
-xfixes.XFixesGetCursorImage.restype = ctypes.POINTER(CursorImage)
-xfixes.XFixesGetCursorImage.argtypes = [ctypes.c_void_p]
-display = x11.XOpenDisplay(None)
-if not display:
-    sys.exit("cannot open the display")
-image = xfixes.XFixesGetCursorImage(display)
-if not image:
-    sys.exit("no pointer image")
-c = image.contents
-digest = hashlib.sha1(f"{c.width}x{c.height}+{c.xhot}+{c.yhot}".encode())
-digest.update(bytes(str([c.pixels[i] & 0xffffffff for i in range(c.width * c.height)]), "ascii"))
-print(digest.hexdigest()[:16])
-x11.XFree(image)
-x11.XCloseDisplay(display)
-PY
+    python3 "$(dirname "${BASH_SOURCE[0]}")/pointer.py" checksum
 }
 
 # app_running: the program has not ended (an ended one not yet waited for
