@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: MIT
 
 #include "desktopsession.h"
-#include "form1.h"
-#include "titleframe.h"
+#include "panel/form1.h"
+#include "panel/titleframe.h"
 
 #include <QApplication>
 

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Orvanel
 // SPDX-License-Identifier: MIT
 
-#include "currency.h"
+#include "core/currency.h"
 
 #include <QLocale>
 

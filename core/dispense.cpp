@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 Orvanel
 // SPDX-License-Identifier: MIT
 
-#include "dispense.h"
+#include "core/dispense.h"
 
-#include "panelops.h"
+#include "core/panelops.h"
 
 void canTick(PanelOps& panel) {
     const float top = panel.getCanTop();

@@ -3,7 +3,7 @@
 
 #pragma once
 
-#include "machinestate.h"
+#include "core/machinestate.h"
 
 // Price of each selection in dollars, by selection index.
 inline constexpr std::array<double, SELECTION_COUNT> PRICE_TABLE = {

@@ -1,12 +1,12 @@
 // SPDX-FileCopyrightText: 2026 Orvanel
 // SPDX-License-Identifier: MIT
 
-#include "vending.h"
+#include "core/vending.h"
 
-#include "currency.h"
-#include "dispense.h"
-#include "panelops.h"
-#include "prices.h"
+#include "core/currency.h"
+#include "core/dispense.h"
+#include "core/panelops.h"
+#include "core/prices.h"
 
 void onLoad(MachineState& state) {
     state.marqueeText = IDLE_MESSAGE;

@@ -3,8 +3,8 @@
 
 #pragma once
 
-#include "coins.h"
-#include "machinestate.h"
+#include "core/coins.h"
+#include "core/machinestate.h"
 
 class PanelOps;
 

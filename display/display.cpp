@@ -1,11 +1,11 @@
 // SPDX-FileCopyrightText: 2026 Orvanel
 // SPDX-License-Identifier: MIT
 
-#include "display.h"
+#include "display/display.h"
 
-#include "characters.h"
-#include "machinestate.h"
-#include "panelops.h"
+#include "core/machinestate.h"
+#include "core/panelops.h"
+#include "display/characters.h"
 
 void displayTick(MachineState& state, PanelOps& panel) {
     if (state.displayFrozen)

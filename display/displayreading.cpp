@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 Orvanel
 // SPDX-License-Identifier: MIT
-#include "displayreading.h"
+#include "display/displayreading.h"
 
-#include "characters.h"
-#include "machinestate.h"
+#include "core/machinestate.h"
+#include "display/characters.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 Orvanel
 // SPDX-License-Identifier: MIT
-#include "accessibility.h"
+#include "panel/accessibility.h"
 
 #include <QAbstractButton>
 #include <QAccessible>

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Orvanel
 // SPDX-License-Identifier: MIT
 
-#include "artwork.h"
+#include "panel/artwork.h"
 
 #include <QFile>
 #include <QGuiApplication>

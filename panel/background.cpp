@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 Orvanel
 // SPDX-License-Identifier: MIT
-#include "background.h"
+#include "panel/background.h"
 
-#include "artwork.h"
-#include "shape.h"
+#include "panel/artwork.h"
+#include "panel/shape.h"
 
 #include <QPainter>
 

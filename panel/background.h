@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "layout.h"
-#include "machinestate.h"
+#include "core/machinestate.h"
+#include "panel/layout.h"
 
 #include <QImage>
 #include <QRegion>

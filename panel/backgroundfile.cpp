@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 Orvanel
 // SPDX-License-Identifier: MIT
-#include "backgroundfile.h"
+#include "panel/backgroundfile.h"
 
 #include <QtEndian>
 

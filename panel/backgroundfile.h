@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "background.h"
+#include "panel/background.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

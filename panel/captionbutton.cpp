@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Orvanel
 // SPDX-License-Identifier: MIT
 
-#include "captionbutton.h"
+#include "panel/captionbutton.h"
 
 #include <QKeyEvent>
 #include <QStyleOptionButton>

@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 Orvanel
 // SPDX-License-Identifier: MIT
 
-#include "changebox.h"
+#include "panel/changebox.h"
 
-#include "fonts.h"
+#include "panel/fonts.h"
 
 #include <QStyle>
 #include <QStyleOptionFrame>

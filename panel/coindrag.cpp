@@ -1,12 +1,12 @@
 // SPDX-FileCopyrightText: 2026 Orvanel
 // SPDX-License-Identifier: MIT
 
-#include "coindrag.h"
+#include "panel/coindrag.h"
 
-#include "artwork.h"
-#include "layout.h"
-#include "ownsurface.h"
-#include "pointerloss.h"
+#include "panel/artwork.h"
+#include "panel/layout.h"
+#include "panel/ownsurface.h"
+#include "panel/pointerloss.h"
 
 #include <QApplication>
 #include <QKeyEvent>

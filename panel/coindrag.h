@@ -3,9 +3,9 @@
 
 #pragma once
 
-#include "artwork.h"
-#include "coins.h"
-#include "dragimage.h"
+#include "core/coins.h"
+#include "panel/artwork.h"
+#include "panel/dragimage.h"
 
 #include <QCursor>
 #include <QHash>

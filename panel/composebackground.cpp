@@ -5,8 +5,8 @@
 // artwork at both pixel ratios and writes the files the program embeds.
 // Usage: vending-compose-background OUTPUT_DIR
 
-#include "background.h"
-#include "backgroundfile.h"
+#include "panel/background.h"
+#include "panel/backgroundfile.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 Orvanel
 // SPDX-License-Identifier: MIT
-#include "focusring.h"
+#include "panel/focusring.h"
 
-#include "accessibility.h"
+#include "panel/accessibility.h"
 
 #include <QApplication>
 #include <QPainter>

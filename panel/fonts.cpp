@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Orvanel
 // SPDX-License-Identifier: MIT
 
-#include "fonts.h"
+#include "panel/fonts.h"
 
 #include <QFontDatabase>
 #include <QFontMetricsF>

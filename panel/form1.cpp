@@ -1,24 +1,24 @@
 // SPDX-FileCopyrightText: 2026 Orvanel
 // SPDX-License-Identifier: MIT
 
-#include "form1.h"
+#include "panel/form1.h"
 
-#include "accessibility.h"
-#include "artwork.h"
-#include "captionbutton.h"
-#include "changebox.h"
-#include "coindrag.h"
-#include "currency.h"
-#include "dispense.h"
-#include "display.h"
-#include "fonts.h"
-#include "layout.h"
-#include "panelaccess.h"
-#include "picture.h"
-#include "picturebutton.h"
-#include "prices.h"
-#include "vending.h"
-#include "windowbackground.h"
+#include "core/currency.h"
+#include "core/dispense.h"
+#include "core/prices.h"
+#include "core/vending.h"
+#include "display/display.h"
+#include "panel/accessibility.h"
+#include "panel/artwork.h"
+#include "panel/captionbutton.h"
+#include "panel/changebox.h"
+#include "panel/coindrag.h"
+#include "panel/fonts.h"
+#include "panel/layout.h"
+#include "panel/panelaccess.h"
+#include "panel/picture.h"
+#include "panel/picturebutton.h"
+#include "panel/windowbackground.h"
 
 #include <QApplication>
 #include <QGuiApplication>

@@ -3,9 +3,9 @@
 
 #pragma once
 
-#include "displayreading.h"
-#include "machinestate.h"
-#include "panelops.h"
+#include "core/machinestate.h"
+#include "core/panelops.h"
+#include "display/displayreading.h"
 
 #include <QTimer>
 #include <QWidget>

@@ -1,7 +1,9 @@
 // SPDX-FileCopyrightText: 2026 Orvanel
 // SPDX-License-Identifier: MIT
 
-#include "layout.h"
+#include "panel/layout.h"
+
+#include "core/dispense.h"
 
 #include <array>
 
@@ -9,6 +11,7 @@ namespace {
 
 constexpr double CAPTION_POINTS = 9.75;
 constexpr double DISPLAY_POINTS = 21.75;
+constexpr int CAN_TOP = static_cast<int>(CAN_START_TOP); // where each drop starts
 
 // clang-format off
 constexpr std::array CONTROLS = std::to_array<Control>({
@@ -33,7 +36,7 @@ constexpr std::array CONTROLS = std::to_array<Control>({
      {.image = "coin5c", .stretch = true, .tooltip = "5 cent"}},
     {"Shape2", -1, Kind::Rectangle, 780, 6920, 3015, 975, {.ink = BLACK, .penPixels = 3}},
     {"Image1", -1, Kind::Picture, 120, 120, 4380, 6810, {.image = "stand", .stretch = true, .label = "Drinks stand"}},
-    {"imgCan", -1, Kind::Picture, 1200, 6000, 1785, 945, {.image = "can", .label = "Can"}},
+    {"imgCan", -1, Kind::Picture, 1200, CAN_TOP, 1785, 945, {.image = "can", .label = "Can"}},
     {"img2d", -1, Kind::Picture, 7200, 7020, 870, 810, {.image = "coin2d", .stretch = true}},
     {"img1d", -1, Kind::Picture, 7118, 5955, 1035, 1035, {.image = "coin1d", .stretch = true}},
     {"img50c", -1, Kind::Picture, 6998, 4725, 1275, 1275, {.image = "coin50c", .stretch = true}},

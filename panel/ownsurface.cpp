@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Orvanel
 // SPDX-License-Identifier: MIT
 
-#include "ownsurface.h"
+#include "panel/ownsurface.h"
 
 #include <QGuiApplication>
 #include <QWidget>

@@ -1,10 +1,10 @@
 // SPDX-FileCopyrightText: 2026 Orvanel
 // SPDX-License-Identifier: MIT
-#include "panelaccess.h"
+#include "panel/panelaccess.h"
 
-#include "accessibility.h"
-#include "focusring.h"
-#include "layout.h"
+#include "panel/accessibility.h"
+#include "panel/focusring.h"
+#include "panel/layout.h"
 
 #include <QLabel>
 #include <QWidget>

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "coins.h"
+#include "core/coins.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Orvanel
 // SPDX-License-Identifier: MIT
 
-#include "picture.h"
+#include "panel/picture.h"
 
 #include <QPaintEvent>
 #include <QPainter>

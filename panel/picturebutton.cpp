@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 Orvanel
 // SPDX-License-Identifier: MIT
 
-#include "picturebutton.h"
+#include "panel/picturebutton.h"
 
-#include "pointerloss.h"
+#include "panel/pointerloss.h"
 
 #include <QApplication>
 #include <QHash>

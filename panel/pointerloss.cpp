@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Orvanel
 // SPDX-License-Identifier: MIT
 
-#include "pointerloss.h"
+#include "panel/pointerloss.h"
 
 #include <QCoreApplication>
 #include <QCursor>

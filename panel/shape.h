@@ -3,7 +3,7 @@
 
 #pragma once
 
-#include "layout.h"
+#include "panel/layout.h"
 
 class QPainter;
 

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Orvanel
 // SPDX-License-Identifier: MIT
 
-#include "titlebar.h"
+#include "panel/titlebar.h"
 
 #include <QAbstractButton>
 #include <QMouseEvent>

@@ -1,10 +1,10 @@
 // SPDX-FileCopyrightText: 2026 Orvanel
 // SPDX-License-Identifier: MIT
 
-#include "titleframe.h"
+#include "panel/titleframe.h"
 
-#include "accessibility.h"
-#include "titlebar.h"
+#include "panel/accessibility.h"
+#include "panel/titlebar.h"
 
 #include <QEvent>
 #include <QGuiApplication>

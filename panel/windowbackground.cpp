@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 Orvanel
 // SPDX-License-Identifier: MIT
-#include "windowbackground.h"
+#include "panel/windowbackground.h"
 
-#include "backgroundfile.h"
+#include "panel/backgroundfile.h"
 
 #include <QResource>
 

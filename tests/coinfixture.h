@@ -3,9 +3,9 @@
 
 #pragma once
 
-#include "coins.h"
-#include "machinestate.h"
-#include "vending.h"
+#include "core/coins.h"
+#include "core/machinestate.h"
+#include "core/vending.h"
 
 #include <QList>
 #include <QString>

@@ -3,9 +3,9 @@
 
 #pragma once
 
-#include "machinestate.h"
+#include "core/machinestate.h"
+#include "core/vending.h"
 #include "recordingpanel.h"
-#include "vending.h"
 
 #include <QObject>
 

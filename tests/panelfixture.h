@@ -3,7 +3,7 @@
 
 #pragma once
 
-#include "form1.h"
+#include "panel/form1.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -3,7 +3,7 @@
 
 #pragma once
 
-#include "panelops.h"
+#include "core/panelops.h"
 
 #include <QString>
 #include <QStringList>

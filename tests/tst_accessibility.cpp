@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 Orvanel
 // SPDX-License-Identifier: MIT
-#include "layout.h"
+#include "panel/layout.h"
+#include "panel/titleframe.h"
 #include "paneltest.h"
-#include "titleframe.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -1,10 +1,10 @@
 // SPDX-FileCopyrightText: 2026 Orvanel
 // SPDX-License-Identifier: MIT
 
-#include "changebox.h"
-#include "coins.h"
-#include "fonts.h"
-#include "layout.h"
+#include "core/coins.h"
+#include "panel/changebox.h"
+#include "panel/fonts.h"
+#include "panel/layout.h"
 #include "panelfixture.h"
 
 #include <QApplication>

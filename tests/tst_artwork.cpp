@@ -1,13 +1,13 @@
 // SPDX-FileCopyrightText: 2026 Orvanel
 // SPDX-License-Identifier: MIT
 
-#include "artwork.h"
-#include "coins.h"
-#include "currency.h"
-#include "layout.h"
-#include "machinestate.h"
+#include "core/coins.h"
+#include "core/currency.h"
+#include "core/machinestate.h"
+#include "core/vending.h"
+#include "panel/artwork.h"
+#include "panel/layout.h"
 #include "panelfixture.h"
-#include "vending.h"
 
 #include <QApplication>
 #include <QCursor>

@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 Orvanel
 // SPDX-License-Identifier: MIT
-#include "artwork.h"
-#include "background.h"
-#include "backgroundfile.h"
-#include "windowbackground.h"
+#include "panel/artwork.h"
+#include "panel/background.h"
+#include "panel/backgroundfile.h"
+#include "panel/windowbackground.h"
 
 #include <QTest>
 

@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 Orvanel
 // SPDX-License-Identifier: MIT
 
-#include "artwork.h"
-#include "coindrag.h"
 #include "interruption.h"
+#include "panel/artwork.h"
+#include "panel/coindrag.h"
 #include "paneltest.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Orvanel
 // SPDX-License-Identifier: MIT
 
-#include "dispense.h"
+#include "core/dispense.h"
 #include "recordingpanel.h"
 
 #include <QTest>

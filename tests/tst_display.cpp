@@ -1,10 +1,10 @@
 // SPDX-FileCopyrightText: 2026 Orvanel
 // SPDX-License-Identifier: MIT
 
-#include "characters.h"
-#include "display.h"
+#include "core/vending.h"
+#include "display/characters.h"
+#include "display/display.h"
 #include "machinetest.h"
-#include "vending.h"
 
 #include <QTest>
 

@@ -1,12 +1,12 @@
 // SPDX-FileCopyrightText: 2026 Orvanel
 // SPDX-License-Identifier: MIT
-#include "characters.h"
 #include "coinfixture.h"
-#include "display.h"
-#include "displayreading.h"
-#include "machinestate.h"
+#include "core/machinestate.h"
+#include "core/vending.h"
+#include "display/characters.h"
+#include "display/display.h"
+#include "display/displayreading.h"
 #include "recordingpanel.h"
-#include "vending.h"
 
 #include <QLocale>
 #include <QTest>

@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 Orvanel
 // SPDX-License-Identifier: MIT
 
-#include "artwork.h"
 #include "interruption.h"
+#include "panel/artwork.h"
 #include "paneltest.h"
 
 #include <QAccessible>

@@ -1,12 +1,12 @@
 // SPDX-FileCopyrightText: 2026 Orvanel
 // SPDX-License-Identifier: MIT
 
-#include "characters.h"
 #include "coinfixture.h"
-#include "currency.h"
-#include "display.h"
+#include "core/currency.h"
+#include "core/vending.h"
+#include "display/characters.h"
+#include "display/display.h"
 #include "machinetest.h"
-#include "vending.h"
 
 #include <QLocale>
 #include <QTest>

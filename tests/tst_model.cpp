@@ -1,13 +1,13 @@
 // SPDX-FileCopyrightText: 2026 Orvanel
 // SPDX-License-Identifier: MIT
 
-#include "currency.h"
-#include "dispense.h"
-#include "display.h"
-#include "machinestate.h"
-#include "panelops.h"
+#include "core/currency.h"
+#include "core/dispense.h"
+#include "core/machinestate.h"
+#include "core/panelops.h"
+#include "core/vending.h"
+#include "display/display.h"
 #include "referencemodel.h"
-#include "vending.h"
 
 #include <QLocale>
 #include <QTest>

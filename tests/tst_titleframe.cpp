@@ -1,11 +1,11 @@
 // SPDX-FileCopyrightText: 2026 Orvanel
 // SPDX-License-Identifier: MIT
 
-#include "coindrag.h"
-#include "form1.h"
 #include "interruption.h"
-#include "titlebar.h"
-#include "titleframe.h"
+#include "panel/coindrag.h"
+#include "panel/form1.h"
+#include "panel/titlebar.h"
+#include "panel/titleframe.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -2,10 +2,10 @@
 // SPDX-License-Identifier: MIT
 
 #include "coinfixture.h"
-#include "currency.h"
-#include "dispense.h"
+#include "core/currency.h"
+#include "core/dispense.h"
+#include "core/vending.h"
 #include "machinetest.h"
-#include "vending.h"
 
 #include <QLocale>
 #include <QTest>
