@@ -78,7 +78,7 @@ DragImage CoinDrag::dragImage(const Coin& coin) const {
 Under CoinDrag::underPoint(QPoint windowPos) const {
     if (!m_window->rect().contains(windowPos))
         return Under::Outside;
-    const QWidget* child = m_window->childAt(windowPos); // skips the shapes and lines
+    const QWidget* child = m_window->childAt(windowPos); // the lines and shapes have none
     if (!child)
         return Under::BareSurface;
     return child == m_slot ? Under::Slot : Under::OtherControl;

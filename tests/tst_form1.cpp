@@ -257,6 +257,28 @@ private slots:
         QVERIFY(!panel->form.state().displayFrozen);
     }
 
+    // The selections share the face the style draws: equal buttons look
+    // alike around their pictures, and a held one shows its own state.
+    void selectionsShareTheirFaceButNotTheirState() {
+        const auto ring = [this](const char* name) {
+            QWidget* button = panel->control(name);
+            const qreal ratio = button->devicePixelRatioF();
+            QImage image = button->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+            // The picture's part, 2 pixels in from each side, is left out.
+            const QRect face = QRect(QPoint(2, 2) * ratio, (button->size() - QSize(4, 4)) * ratio);
+            for (int y = face.top(); y <= face.bottom(); ++y)
+                for (int x = face.left(); x <= face.right(); ++x)
+                    image.setPixel(x, y, 0);
+            return image;
+        };
+        QCOMPARE(ring("cmdOrder(4)"), ring("cmdOrder(2)"));
+        QWidget* held = panel->control("cmdOrder(2)");
+        QTest::mousePress(held, Qt::LeftButton);
+        QVERIFY(ring("cmdOrder(4)") != ring("cmdOrder(2)"));
+        QTest::mouseRelease(held, Qt::LeftButton);
+        QCOMPARE(ring("cmdOrder(4)"), ring("cmdOrder(2)"));
+    }
+
     void keysOnASelectionDoNothing_data() {
         QTest::addColumn<int>("key");
         QTest::newRow("space") << int(Qt::Key_Space);
