@@ -3,8 +3,11 @@
 
 #include "panel/fonts.h"
 
+#include "core/currency.h"
+
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QRawFont>
 #include <QStringList>
 
 #include <cmath>
@@ -19,28 +22,52 @@ QStringList wanted(FontFace face) {
     return {"MS Sans Serif", "Liberation Sans", "Arimo", "Arial", "DejaVu Sans", "Sans Serif"};
 }
 
-// The first wanted family that is installed, alone: a missing family costs
-// the font database a search of every installed face for stand-ins, and each
-// further family a face loaded for characters the first one lacks, which the
-// system's fallbacks give as well. All wanted families when none is there.
-QStringList families(FontFace face) {
+// The wanted families that are installed, in order; all wanted ones when
+// none is. A family that is missing costs the font database a search of
+// every installed face for stand-ins.
+QStringList installedFamilies(FontFace face) {
     static const QStringList installed = QFontDatabase::families();
+    QStringList found;
     for (const QString& family : wanted(face)) {
         if (installed.contains(family, Qt::CaseInsensitive))
-            return {family};
+            found << family;
     }
-    return wanted(face);
+    return found.isEmpty() ? wanted(face) : found;
+}
+
+// What the panel writes in `face` besides plain ASCII: the fixed-pitch face
+// shows amounts in the regional format; the captions are ASCII only.
+QString characters(FontFace face) {
+    return face == FontFace::Mono ? formatCurrency(1234567.89) + formatCurrency(0.0) : QString();
+}
+
+// Each further family of a font costs a face loaded at once. `font` keeps
+// only its first family where that one has every character the panel
+// writes in it, which is so wherever amounts are written in Latin letters.
+void dropUnneededFamilies(QFont& font, FontFace face) {
+    const QStringList all = font.families();
+    if (all.size() < 2)
+        return;
+    font.setFamilies({all.front()});
+    const QRawFont first = QRawFont::fromFont(font); // the face the font shows anyway
+    for (const uint character : characters(face).toUcs4()) {
+        if (!first.supportsCharacter(character)) {
+            font.setFamilies(all); // the others stand in, as they always have
+            return;
+        }
+    }
 }
 
 } // namespace
 
 QFont panelFont(FontFace face, double points, int columns, int width) {
     QFont font;
-    font.setFamilies(families(face));
+    font.setFamilies(installedFamilies(face));
     font.setStyleHint(face == FontFace::Mono ? QFont::TypeWriter : QFont::SansSerif);
     font.setFixedPitch(face == FontFace::Mono);
     font.setBold(true);
     font.setPixelSize(qRound(points * PIXELS_PER_POINT));
+    dropUnneededFamilies(font, face);
     if (columns > 0) {
         while (font.pixelSize() > 6 &&
                QFontMetricsF(font).horizontalAdvance(QString(columns, u'M')) > width)
