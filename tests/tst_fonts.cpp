@@ -1,0 +1,67 @@
+// SPDX-FileCopyrightText: 2026 Orvanel
+// SPDX-License-Identifier: MIT
+
+#include "panel/fonts.h"
+
+#include <QGlyphRun>
+#include <QLocale>
+#include <QRawFont>
+#include <QTest>
+#include <QTextLayout>
+
+// The panel's fonts load no face they do not show, and draw every amount
+// with the faces their whole list of families would give.
+class TestFonts : public QObject {
+    Q_OBJECT
+
+    // The faces that draw `text` in `font`, in order.
+    static QStringList facesOf(const QString& text, const QFont& font) {
+        QTextLayout layout(text, font);
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        QStringList faces;
+        for (const QGlyphRun& run : layout.glyphRuns())
+            faces << run.rawFont().familyName() + u' ' + run.rawFont().styleName();
+        faces.sort();
+        return faces;
+    }
+
+private slots:
+    void cleanup() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+
+    void latinAmountsNeedOneFace_data() {
+        QTest::addColumn<QString>("locale");
+        QTest::newRow("en_US") << "en_US";
+        QTest::newRow("de_DE") << "de_DE";
+        QTest::newRow("en_GB") << "en_GB";
+    }
+    void latinAmountsNeedOneFace() {
+        QFETCH(QString, locale);
+        QLocale::setDefault(QLocale(locale));
+        for (const FontFace face : {FontFace::Sans, FontFace::Mono})
+            QCOMPARE(panelFont(face, 21.75).families().size(), 1);
+    }
+
+    // Amounts whose signs the first family lacks are drawn as the whole
+    // list of families draws them.
+    void everyAmountIsDrawnWithTheListsFaces_data() {
+        QTest::addColumn<QString>("locale");
+        QTest::newRow("en_US") << "en_US";
+        QTest::newRow("hi_IN, the rupee sign") << "hi_IN";
+        QTest::newRow("ar_EG, Arabic digits") << "ar_EG";
+        QTest::newRow("ja_JP, the yen sign") << "ja_JP";
+    }
+    void everyAmountIsDrawnWithTheListsFaces() {
+        QFETCH(QString, locale);
+        QLocale::setDefault(QLocale(locale));
+        const QString amount = QLocale().toCurrencyString(2.2);
+        QFont whole = panelFont(FontFace::Mono, 21.75);
+        whole.setFamilies(
+            {"Courier New", "Liberation Mono", "Cousine", "DejaVu Sans Mono", "Monospace"});
+        QCOMPARE(facesOf(amount, panelFont(FontFace::Mono, 21.75)), facesOf(amount, whole));
+    }
+};
+
+QTEST_MAIN(TestFonts)
+#include "tst_fonts.moc"
