@@ -18,8 +18,7 @@ if [ "${1:-}" = --wayland ]; then
 fi
 
 BUS_PID=""
-WESTON_PID=""
-trap 'kill $BUS_PID $WESTON_PID 2>/dev/null || true; cleanup' EXIT
+trap 'kill $BUS_PID 2>/dev/null || true; cleanup' EXIT
 
 start_x
 /usr/libexec/at-spi-bus-launcher --launch-immediately >"$WORK/bus.log" 2>&1 &
@@ -28,19 +27,8 @@ BUS_PID=$!
 # ask for it.
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 if [ -n "$WAYLAND" ]; then
-    export XDG_RUNTIME_DIR="$WORK/runtime"
-    mkdir -m 700 "$XDG_RUNTIME_DIR"
-    socket="vending-a11y-$$"
-    printf '[core]\nidle-time=0\n[shell]\npanel-position=none\nlocking=false\n' >"$WORK/weston.ini"
-    weston --backend=x11-backend.so --use-pixman --width=800 --height=700 --socket="$socket" \
-        --config="$WORK/weston.ini" --idle-time=0 >"$WORK/weston.log" 2>&1 &
-    WESTON_PID=$!
-    for _ in $(seq 200); do
-        [ -S "$XDG_RUNTIME_DIR/$socket" ] && break
-        sleep 0.05
-    done
-    [ -S "$XDG_RUNTIME_DIR/$socket" ] || fail "weston did not start: $(cat "$WORK/weston.log")"
-    env -u DISPLAY QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY="$socket" LC_ALL="${LC_ALL-en_US.UTF-8}" \
+    start_weston 800 700
+    env -u DISPLAY QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY="$WESTON_SOCKET" LC_ALL="${LC_ALL-en_US.UTF-8}" \
         ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}fast_unwind_on_malloc=0" "$1" >"$WORK/app.log" 2>&1 &
     APP_PID=$!
 else

@@ -11,10 +11,12 @@ WORK=$(mktemp -d)
 APP_PID=""
 XVFB_PID=""
 COVER_PID=""
+WESTON_PID=""
 
 cleanup() {
     [ -n "$COVER_PID" ] && kill "$COVER_PID" 2>/dev/null || true
     [ -n "$APP_PID" ] && kill "$APP_PID" 2>/dev/null || true
+    [ -n "$WESTON_PID" ] && kill "$WESTON_PID" 2>/dev/null || true
     [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
     rm -rf "$WORK"
 }
@@ -37,6 +39,28 @@ start_x() {
     done
     [ -s "$WORK/display" ] || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
     export DISPLAY=":$(head -n1 "$WORK/display")"
+}
+
+# start_weston WIDTH HEIGHT [SETTING...]: a weston compositor nested in the
+# private X server (start_x first), WIDTH x HEIGHT, its shell settings
+# ("key=value") added to the defaults; waits for its socket, whose name it
+# puts in WESTON_SOCKET. Needs weston.
+start_weston() {
+    export XDG_RUNTIME_DIR="$WORK/runtime"
+    mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+    WESTON_SOCKET="vending-test-$$"
+    {
+        printf '[core]\nidle-time=0\n[shell]\npanel-position=none\nlocking=false\n'
+        printf '%s\n' "${@:3}"
+    } >"$WORK/weston.ini"
+    weston --backend=x11-backend.so --use-pixman --width="$1" --height="$2" \
+        --socket="$WESTON_SOCKET" --config="$WORK/weston.ini" --idle-time=0 >"$WORK/weston.log" 2>&1 &
+    WESTON_PID=$!
+    for _ in $(seq 200); do
+        [ -S "$XDG_RUNTIME_DIR/$WESTON_SOCKET" ] && return 0
+        sleep 0.05
+    done
+    fail "weston did not start: $(cat "$WORK/weston.log")"
 }
 
 # start_app BINARY: runs the program and waits until its window is mapped;

@@ -19,30 +19,10 @@ FRAME_W=561
 FRAME_H=564
 BAR_H=30
 BACKGROUND="#ff00ff" # the compositor's desktop, a colour the machine never shows
-WESTON_PID=""
-trap '[ -n "$WESTON_PID" ] && kill "$WESTON_PID" 2>/dev/null; cleanup' EXIT
-
 XVFB_SCREEN="${FRAME_W}x${FRAME_H}x24"
 start_x
-
-export XDG_RUNTIME_DIR="$WORK/runtime"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-SOCKET="vending-test-$$"
-cat >"$WORK/weston.ini" <<EOF
-[core]
-idle-time=0
-[shell]
-panel-position=none
-background-color=0xff${BACKGROUND#\#}
-locking=false
-animation=none
-close-animation=none
-startup-animation=none
-focus-animation=none
-EOF
-weston --backend=x11-backend.so --use-pixman --width="$FRAME_W" --height="$FRAME_H" \
-    --socket="$SOCKET" --config="$WORK/weston.ini" --idle-time=0 >"$WORK/weston.log" 2>&1 &
-WESTON_PID=$!
+start_weston "$FRAME_W" "$FRAME_H" "background-color=0xff${BACKGROUND#\#}" animation=none \
+    close-animation=none startup-animation=none focus-animation=none
 
 # In frame coordinates: the frame's top-left is the output's.
 WIN_X=0
@@ -75,7 +55,7 @@ xdotool mousemove 0 $((FRAME_H - 1)) # out of the way, below the panel's left ed
 
 # Under the sanitizers, a leak's whole stack: Mesa's EGL set-up, whose leak
 # tests/lsan.supp lets pass, runs through a driver unloaded before the end.
-env -u DISPLAY QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY="$SOCKET" LC_ALL=en_US.UTF-8 \
+env -u DISPLAY QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY="$WESTON_SOCKET" LC_ALL=en_US.UTF-8 \
     ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}fast_unwind_on_malloc=0" "$1" >"$WORK/app.log" 2>&1 &
 APP_PID=$!
 window_shown() { [ "$(count_background 0 0 "$FRAME_W" "$FRAME_H")" -lt 50 ] &&
