@@ -19,7 +19,7 @@ class TestCoinDrag : public PanelTest {
     // some controls.
     static constexpr QPoint BARE{550, 200};
     static constexpr QPoint TRAY{150, 500};
-    static constexpr QPoint PHOTO{150, 200};
+    static constexpr QPoint STAND{150, 200};
 
     DragImage dragImage(int coin) const { return panel->form.drag().dragImage(COINS[coin]); }
     QImage pointer() const {
@@ -63,7 +63,7 @@ private slots:
 
     void aCoinLetGoAnywhereElseAddsNothing_data() {
         QTest::addColumn<QPoint>("where");
-        QTest::newRow("photograph") << PHOTO;
+        QTest::newRow("stand") << STAND;
         QTest::newRow("bare surface") << BARE;
         QTest::newRow("tray") << TRAY;
         QTest::newRow("selection") << QPoint(424, 218);
@@ -91,13 +91,13 @@ private slots:
         panel->moveOver(coin, TRAY);
         QCOMPARE(dragImage(fifty), DragImage::RefusingHand);
         QCOMPARE(pointer(), hand(Hand::Refusing));
-        panel->moveOver(coin, PHOTO);
+        panel->moveOver(coin, STAND);
         QCOMPARE(dragImage(fifty), DragImage::RefusingHand);
         panel->moveOver(coin, panel->centreOf("imgSlot"));
         QCOMPARE(dragImage(fifty), DragImage::PointingHand);
         QCOMPARE(pointer(), hand(Hand::Pointing));
-        panel->moveOver(coin, PHOTO);
-        QTest::mouseRelease(coin, Qt::LeftButton, {}, coin->mapFrom(&panel->form, PHOTO));
+        panel->moveOver(coin, STAND);
+        QTest::mouseRelease(coin, Qt::LeftButton, {}, coin->mapFrom(&panel->form, STAND));
         QVERIFY(!QGuiApplication::overrideCursor());
 
         QTest::mousePress(coin, Qt::LeftButton, {}, coin->rect().center());

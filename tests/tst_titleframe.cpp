@@ -89,7 +89,7 @@ private slots:
         QTest::addColumn<QPoint>("to");
         QTest::addColumn<double>("credit");
         QTest::newRow("the slot") << SLOT << 2.0;
-        QTest::newRow("the photograph") << QPoint(150, 200) << 0.0;
+        QTest::newRow("the stand") << QPoint(150, 200) << 0.0;
         // Where the title bar lies, just above the panel: not the slot.
         QTest::newRow("the title bar") << QPoint(SLOT.x(), -TitleBar::HEIGHT / 2) << 0.0;
     }

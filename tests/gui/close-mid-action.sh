@@ -38,10 +38,10 @@ dragging() { [ "$(pointer_image)" != "$ARROW" ]; }
 closes_cleanly "at rest"
 
 # A coin on its way, over the bare panel (the refusing hand) and over the
-# slot (the pointing hand); the can on its way over the photograph.
+# slot (the pointing hand); the can on its way over the stand.
 for what in "50 cent over the bare panel|509 357|${BARE[*]}" \
     "2 dollar over the slot|509 495|${SLOT[*]}" \
-    "the can over the photograph|140 462|150 200"; do
+    "the can over the stand|140 462|150 200"; do
     IFS='|' read -r name from to <<<"$what"
     start_app "$PROGRAM"
     read -r fx fy <<<"$from"

@@ -20,7 +20,7 @@ drag() {
 shot
 [ "$(count_colour 52 462 201 63 red)" -eq 0 ] || fail "the tray is not empty at the start"
 drag 509 495 388 84
-drag 509 495 150 300 # let go on the photograph: adds nothing
+drag 509 495 150 300 # let go on the stand: adds nothing
 display_shows_credit() { [ "$(count_colour 304 8 80 33 green)" -gt 60 ] && ! [ "$(count_colour 400 8 140 33 green)" -gt 30 ]; }
 wait_for 10 display_shows_credit || fail "the display did not settle on the short credit text"
 xdotool mousemove $((WIN_X + 424)) $((WIN_Y + 154)) click 1

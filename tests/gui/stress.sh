@@ -3,7 +3,7 @@
 # SPDX-License-Identifier: MIT
 # Thousands of real input events in a seeded random order: fast clicks with
 # every mouse button on the selections and Money Back, coins and the can
-# dragged and let go anywhere (slot, photograph, buttons, display, bare
+# dragged and let go anywhere (slot, stand, buttons, display, bare
 # panel, outside the window), presses held across display ticks, Money Back
 # from the keyboard while a selection is held down, and the desktop taking
 # the pointer in the middle of a drag or a held selection: the change box's
@@ -208,7 +208,7 @@ outside() { # a point of the screen off the window
 anywhere() { # where a drag goes or ends
     rand 100
     if ((R < 30)); then in_box 342 74 93 21 # the slot
-    elif ((R < 40)); then in_box 10 10 288 448 # the photograph
+    elif ((R < 40)); then in_box 10 10 288 448 # the stand
     elif ((R < 50)); then
         rand 10
         on_selection "$R"
@@ -426,7 +426,7 @@ hold() {
         rand 10
         keyboard_money_back "$R" 0.6
         ;;
-    4) # the can held over the photograph
+    4) # the can held over the stand
         on_can
         move "$PX" "$PY"
         down 1

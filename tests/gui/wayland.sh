@@ -5,7 +5,7 @@
 # private X server, whose pointer xdotool drives. The title bar holds the
 # icon, the title and a close button and nothing more; the window cannot be
 # resized; a coin's pointer turns into the two hands over the bare surface
-# and the slot; a coin dropped on the photograph adds nothing, one dropped
+# and the slot; a coin dropped on the stand adds nothing, one dropped
 # on the slot shows its credit; a sale drops the can into the tray and pays
 # the change; the title bar moves the window and the close button ends the
 # program with status 0.
@@ -132,19 +132,19 @@ is_hand_pointer() {
 }
 
 COIN=(509 495)      # the 2-dollar coin
-PHOTO=(150 250)     # on the photograph
+STAND=(150 250)     # on the stand
 BARE=(330 55)       # bare window surface between the display and the slot
 SLOT=(388 84)       # the slot
 SELECTION=(424 154) # cmdOrder(1), two dollars
 MONEY_BACK=(508 84)
 
-# A first drag of the coin keeps its own icon over the photograph, and
+# A first drag of the coin keeps its own icon over the stand, and
 # letting go there adds nothing.
 point "${COIN[@]}"
 xdotool mousedown 1
-point "${PHOTO[@]}"
-wait_for 10 is_coin_pointer "${PHOTO[@]}" ||
-    fail "the coin's drag over the photograph does not show the coin ($(pointer_box $((PHOTO[0] - 40)) $((PHOTO[1] - 40)) 80 80))"
+point "${STAND[@]}"
+wait_for 10 is_coin_pointer "${STAND[@]}" ||
+    fail "the coin's drag over the stand does not show the coin ($(pointer_box $((STAND[0] - 40)) $((STAND[1] - 40)) 80 80))"
 xdotool mouseup 1
 
 # The next drag turns into the refusing hand over the bare surface and into
@@ -168,7 +168,7 @@ wait_steady 10 0.6 304 8 241 33 || fail "the display does not settle on the cred
 crop 304 8 241 33 "$WORK/first-credit.png"
 
 # Money Back, then the same coin on the slot again: the display must show
-# what it showed after the first coin, so the drop on the photograph added
+# what it showed after the first coin, so the drop on the stand added
 # nothing.
 point "${MONEY_BACK[@]}"
 xdotool click 1
@@ -184,7 +184,7 @@ xdotool mousemove 0 $((FRAME_H - 1))
 wait_for 10 display_shows_credit || fail "the display does not show the second credit"
 wait_steady 10 0.6 304 8 241 33 || fail "the display does not settle on the second credit"
 same_as "$WORK/first-credit.png" 304 8 241 33 ||
-    fail "the credit differs from the first coin's: the drop on the photograph counted"
+    fail "the credit differs from the first coin's: the drop on the stand counted"
 
 # The sale: the can lies in the tray and the change box shows the change.
 shot

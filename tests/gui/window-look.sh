@@ -2,7 +2,7 @@
 # SPDX-FileCopyrightText: 2026 Orvanel
 # SPDX-License-Identifier: MIT
 # The window as a person first sees it: white panel, green text on the black
-# display, the can hidden behind the photograph, an empty tray.
+# display, the can hidden behind the stand, an empty tray.
 # Usage: window-look.sh PROGRAM
 source "$(dirname "$0")/session.sh"
 start_x
