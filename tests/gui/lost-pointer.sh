@@ -116,7 +116,11 @@ echo "selection cut short by an unmap: done"
 fresh
 cover 330 60 120 50
 grab 1d
-xdotool mouseup 1
+# The program looks at what lies under the release when it handles it, which
+# on a slow machine can come late: the cover stays until the pointer, moved
+# back onto the panel, shows that the drag has ended.
+xdotool mouseup 1 $(at "${BARE[@]}")
+wait_for 10 pointer_is_arrow || problem "the pointer stays a drag image after a release over a covering window"
 uncover
 pay 5c
 credit_is 0.05 "a coin let go over another program's window was credited"
