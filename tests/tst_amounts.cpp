@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 
 #include "core/coins.h"
+#include "glyphruns.h"
 #include "panel/changebox.h"
 #include "panel/fonts.h"
 #include "panel/layout.h"
@@ -9,12 +10,10 @@
 
 #include <QApplication>
 #include <QFontMetricsF>
-#include <QGlyphRun>
 #include <QLocale>
 #include <QRawFont>
 #include <QStyle>
 #include <QTest>
-#include <QTextLayout>
 
 #include <cmath>
 
@@ -64,12 +63,8 @@ class TestAmounts : public QObject {
     // The characters of `text` that `font` and its fallbacks draw as glyph 0,
     // as code points.
     static QString missingCharacters(const QString& text, const QFont& font) {
-        QTextLayout layout(text, font);
-        layout.beginLayout();
-        layout.createLine();
-        layout.endLayout();
         QString lost;
-        for (const QGlyphRun& run : layout.glyphRuns()) {
+        for (const QGlyphRun& run : glyphRuns(text, font)) {
             const QList<quint32> glyphs = run.glyphIndexes();
             if (!glyphs.contains(0))
                 continue;

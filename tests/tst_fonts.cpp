@@ -1,13 +1,12 @@
 // SPDX-FileCopyrightText: 2026 Orvanel
 // SPDX-License-Identifier: MIT
 
+#include "glyphruns.h"
 #include "panel/fonts.h"
 
-#include <QGlyphRun>
 #include <QLocale>
 #include <QRawFont>
 #include <QTest>
-#include <QTextLayout>
 
 // The panel's fonts load no face they do not show, and draw every amount
 // with the faces their whole list of families would give.
@@ -16,12 +15,8 @@ class TestFonts : public QObject {
 
     // The faces that draw `text` in `font`, in order.
     static QStringList facesOf(const QString& text, const QFont& font) {
-        QTextLayout layout(text, font);
-        layout.beginLayout();
-        layout.createLine();
-        layout.endLayout();
         QStringList faces;
-        for (const QGlyphRun& run : layout.glyphRuns())
+        for (const QGlyphRun& run : glyphRuns(text, font))
             faces << run.rawFont().familyName() + u' ' + run.rawFont().styleName();
         faces.sort();
         return faces;

@@ -76,6 +76,12 @@ def do(node, name):
     fail(f"{node.name} offers no {name} action, only {actions(node)}")
 
 
+def announced(control, text):
+    """Whether the screen reader was told that `control` now says `text`."""
+    return any(e[0].startswith("object:text-changed:insert") and e[1] == control and e[2] == text
+               for e in events)
+
+
 def on_event(event):
     source = event.source.name if event.source is not None else None
     events.append((event.type, source, event.any_data))
@@ -150,9 +156,7 @@ print("display: named \"Display\" across ticks, silent while the idle message sc
 do(coins["2 dollar"], "Insert")
 do(coins["50 cent"], "Insert")
 wait_for("the credit on the display", lambda: text_of(display) == "$2.50")
-wait_for("the credit announced",
-         lambda: any(e[0].startswith("object:text-changed:insert") and e[1] == "Display"
-                     and e[2] == "$2.50" for e in events))
+wait_for("the credit announced", lambda: announced("Display", "$2.50"))
 print("paid $2.50 through Insert actions; the display reads and announces $2.50")
 
 # Buy through a selection's Press action: the change box reads the change
@@ -160,9 +164,7 @@ print("paid $2.50 through Insert actions; the display reads and announces $2.50"
 events.clear()
 do(lemon, "Press")
 wait_for("the change", lambda: text_of(change) == "$0.50")
-wait_for("the change announced",
-         lambda: any(e[0].startswith("object:text-changed:insert") and e[1] == "Change"
-                     and e[2] == "$0.50" for e in events))
+wait_for("the change announced", lambda: announced("Change", "$0.50"))
 wait_for("the display back at the idle message", lambda: text_of(display) == IDLE, 3)
 if display.name != "Display":
     fail(f"the display's name became {display.name!r}")
@@ -179,9 +181,7 @@ for attempt in range(2):
     events.clear()
     do(money_back, "Press")
     wait_for("the refund of nothing", lambda: text_of(change) == "$0.00")
-    wait_for("the refund of nothing announced",
-             lambda: any(e[0].startswith("object:text-changed:insert") and e[1] == "Change"
-                         and e[2] == "$0.00" for e in events))
+    wait_for("the refund of nothing announced", lambda: announced("Change", "$0.00"))
 print("Money Back through its Press action: $1.20, then $0.00 twice, each announced")
 
 renamed = [e for e in events if e[0].startswith("object:property-change") and e[1] == "Display"]
