@@ -111,6 +111,8 @@ void exposePanel(QWidget* window, const QString& reading, const PanelActions& ac
         } else if (control.kind == Kind::TextBox) {
             exposeAsTextBox(static_cast<QLineEdit*>(widget));
         } else if (control.name == "lblDisplay") {
+            // Named now, so that the label's new texts rename nothing.
+            widget->setAccessibleName(text(control.look.label));
             exposeAsDisplay(widget, reading);
         }
     }
