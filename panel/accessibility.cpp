@@ -131,7 +131,8 @@ public:
     using QAccessibleWidget::QAccessibleWidget;
 
     QString text(QAccessible::Text which) const override {
-        if (const auto* texts = widget()->findChild<Texts*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (const auto* texts =
+                widget()->findChild<Texts*>(QString(), Qt::FindDirectChildrenOnly)) {
             if (which == QAccessible::Name && texts->name)
                 return texts->name();
             if (which == QAccessible::Description && texts->description)

@@ -72,7 +72,7 @@ private:
 
     MachineState m_state;
     DisplayReading m_reading{IDLE_MESSAGE}; // what a screen reader hears of the display
-    bool m_dropped = false; // since the display last showed the credit
+    bool m_dropped = false;                 // since the display last showed the credit
     bool m_pressing = false;
     QStringList m_told;         // during a press, what a screen reader hears after it
     bool m_soldOutTold = false; // and not yet shown by the display

@@ -37,8 +37,8 @@ QList<int> cuts(const QString& text, QAccessible::TextBoundaryType boundary) {
 
 } // namespace
 
-QString textPiece(const QString& text, QAccessible::TextBoundaryType boundary, Side side, int offset,
-                  int* start, int* end) {
+QString textPiece(const QString& text, QAccessible::TextBoundaryType boundary, Side side,
+                  int offset, int* start, int* end) {
     const int length = static_cast<int>(text.size());
     *start = *end = -1;
     if (offset < 0 || offset > length)

@@ -16,5 +16,5 @@ enum class Side { Before, At, After };
 
 // The piece of `text` on `side` of `offset` (0 to its length), from `*start`
 // to `*end`. An empty piece for an offset outside the text, with both -1.
-QString textPiece(const QString& text, QAccessible::TextBoundaryType boundary, Side side, int offset,
-                  int* start, int* end);
+QString textPiece(const QString& text, QAccessible::TextBoundaryType boundary, Side side,
+                  int offset, int* start, int* end);

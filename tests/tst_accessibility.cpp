@@ -285,10 +285,18 @@ private slots:
         QTest::addColumn<QString>("focus");
         QTest::addColumn<QString>("keys");
         QTest::addColumn<QString>("drops");
-        QTest::newRow("each key on a selection") << "cmdOrder(0)" << "123456" << "5c 10c 20c 50c 1d 2d";
-        QTest::newRow("in the change box") << "txtChange" << "62" << "2d 10c";
-        QTest::newRow("on Money Back") << "cmdMoneyBack" << "44" << "50c 50c";
-        QTest::newRow("no other digit") << "txtChange" << "07895" << "1d";
+        QTest::newRow("each key on a selection") << "cmdOrder(0)"
+                                                 << "123456"
+                                                 << "5c 10c 20c 50c 1d 2d";
+        QTest::newRow("in the change box") << "txtChange"
+                                           << "62"
+                                           << "2d 10c";
+        QTest::newRow("on Money Back") << "cmdMoneyBack"
+                                       << "44"
+                                       << "50c 50c";
+        QTest::newRow("no other digit") << "txtChange"
+                                        << "07895"
+                                        << "1d";
     }
     void keysOneToSixInsertTheCoinsWhereverTheFocusIs() {
         QFETCH(QString, focus);

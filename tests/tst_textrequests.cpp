@@ -104,9 +104,10 @@ class TestTextRequests : public QObject {
         QAccessibleTextInterface* text = node->textInterface();
         const int length = text->characterCount();
         const QString whole = text->text(0, length);
-        constexpr std::array boundaries = {QAccessible::CharBoundary,    QAccessible::WordBoundary,
-                                           QAccessible::SentenceBoundary, QAccessible::LineBoundary,
-                                           QAccessible::ParagraphBoundary, QAccessible::NoBoundary};
+        constexpr std::array boundaries = {
+            QAccessible::CharBoundary,      QAccessible::WordBoundary,
+            QAccessible::SentenceBoundary,  QAccessible::LineBoundary,
+            QAccessible::ParagraphBoundary, QAccessible::NoBoundary};
         for (QAccessible::TextBoundaryType boundary : boundaries) {
             for (int offset = 0; offset <= length; ++offset) {
                 const QString request = QStringLiteral("%1 \"%2\" %3 at offset %4")
