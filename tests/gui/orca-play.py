@@ -196,6 +196,9 @@ def main():
     print("a purchase with the keyboard and Orca alone: ok")
 
 
+# A test stopped for taking too long still ends Orca, in `finally`.
+for stop in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
+    signal.signal(stop, lambda number, _: sys.exit(f"FAIL: stopped by signal {number}"))
 try:
     main()
 except SystemExit as end:
