@@ -482,6 +482,8 @@ void offerPressAction(QWidget* widget, std::function<void()> run) {
 
 void exposeAsPicture(QWidget* widget) {
     mark(widget, Part::Picture);
+    if (const auto* picture = dynamic_cast<const Picture*>(widget))
+        widget->setProperty(SHOWING, picture->isSeen()); // as a screen reader finds it
 }
 
 void tellShowing(QWidget* picture, bool showing) {
@@ -512,6 +514,8 @@ void exposeAsTextBox(QLineEdit* box) {
 }
 
 void announce(QWidget* window, const QString& message) {
+    if (!QAccessible::isActive()) // no one to tell
+        return;
     installFactory();
     // A new notification each time: a screen reader asks each one for its
     // name once, and would not ask a renamed one again.
