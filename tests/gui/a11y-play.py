@@ -92,6 +92,7 @@ def on_event(event):
 pyatspi.Registry.registerEventListener(
     on_event, "object:text-changed", "object:property-change:accessible-name",
     "object:property-change:accessible-description")
+print("listening", flush=True)  # the program may start now
 
 app = wait_for("the program on the accessibility bus", application, 20)
 frames = [app.getChildAtIndex(i) for i in range(app.childCount)]
@@ -111,6 +112,10 @@ while unnamed_nodes() and time.monotonic() < deadline:
     pump(0.05)
 if unnamed_nodes():
     fail(f"unnamed nodes: {unnamed_nodes()}")
+pump(1)  # past the first frame and what follows it
+renamed = [e[:2] for e in events if e[0].startswith("object:property-change")]
+if renamed:
+    fail(f"{len(renamed)} name or description changes since the start: {renamed[:5]}")
 nodes = list(walk(frame))
 width, height = frame.queryComponent().getSize()
 fx, fy = frame.queryComponent().getPosition(pyatspi.DESKTOP_COORDS)
@@ -119,7 +124,7 @@ for node in nodes[1:]:
     w, h = node.queryComponent().getSize()
     if x + w <= fx or y + h <= fy or x >= fx + width or y >= fy + height:
         fail(f"{node.name!r} lies outside the window")
-print(f"tree: {len(nodes)} nodes, every one named and on the window")
+print(f"tree: {len(nodes)} nodes, every one named and on the window, none renamed")
 
 by_name = {n.name: n for n in nodes}
 display = by_name.get("Display")
@@ -135,9 +140,12 @@ coins = {name: by_name.get(name) for name in ("5 cent", "10 cent", "20 cent", "5
                                               "1 dollar", "2 dollar")}
 if None in (display, change, money_back, lemon) or None in coins.values():
     fail(f"controls missing from the tree: {sorted(by_name)}")
-for name, coin in coins.items():
-    if "Insert" not in actions(coin):
-        fail(f"coin {name} offers {actions(coin)}")
+for key, (name, coin) in enumerate(coins.items(), start=1):
+    action = coin.queryAction()
+    bindings = [action.getKeyBinding(i) for i in range(action.nActions)
+                if action.getName(i) == "Insert"]
+    if bindings != [str(key)]:
+        fail(f"coin {name} offers {actions(coin)}, the Insert key {bindings}")
 
 can = by_name.get("Can")
 if can is None or can.getState().contains(pyatspi.STATE_SHOWING):

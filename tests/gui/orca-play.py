@@ -164,7 +164,7 @@ def main():
     key("space")
     told("Money Back", 'the refund', r'Change.*\$0\.25')
     key("shift+Tab")
-    told("Shift+Tab to the change box", 'the whole change', r'\$0\.25\b')
+    told("Shift+Tab to the change box", 'the whole change', r'^\$0\.25 selected')
     key("Home")  # Orca asks for the word and the line at the caret
     print(f"Home: {quiet(1.5)!r}")
     key("4")  # 50 cent: the program still runs, and its display still changes
