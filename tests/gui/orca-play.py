@@ -4,8 +4,9 @@
 alone, and checks what Orca says.
 
 Usage: orca-play.py WORK_DIR WINDOW_ID. The program's window is up on
-$DISPLAY, on a session bus with an accessibility bus, and Orca is not yet
-running: it starts here, after the window, as a user may start it. Orca
+$DISPLAY, on a private session bus, and Orca is not yet running: it starts
+here, after the window, as a user may start it, and the accessibility bus
+with it. Orca
 speaks into its debug file (no speech server); the lines it would have said
 are read from there as they come. Exits non-zero on the first thing a blind
 user would miss; Orca is ended whatever happens.
