@@ -5,7 +5,6 @@
 
 #include "core/currency.h"
 #include "core/dispense.h"
-#include "core/prices.h"
 #include "core/vending.h"
 #include "display/display.h"
 #include "panel/accessibility.h"
@@ -28,6 +27,8 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include <utility>
+
 namespace {
 
 constexpr auto WINDOW_TITLE = "Vending Machine - Orvanel";
@@ -46,40 +47,6 @@ void setColours(QWidget* widget, QPalette::ColorRole inkRole, QPalette::ColorRol
         widget->setAutoFillBackground(true);
     }
     widget->setPalette(palette);
-}
-
-// What assistive technology says of a control: its name, with the price for
-// a selection, and how it is used.
-void describe(QWidget* widget, const Control& control) {
-    QString name = text(control.look.label);
-    QString description;
-    switch (control.kind) {
-    case Kind::PictureButton:
-        name += QStringLiteral(", ") + formatCurrency(PRICE_TABLE[control.index]);
-        description =
-            QStringLiteral("Hold a mouse button down on it, or use its Press action, to buy");
-        break;
-    case Kind::PushButton:
-        description = QStringLiteral("Pays the whole credit into the change box");
-        break;
-    case Kind::TextBox:
-        description = QStringLiteral("The change or the money paid back");
-        break;
-    case Kind::Label:
-        if (control.name == "lblDisplay")
-            description = QStringLiteral("The machine's display");
-        break;
-    default:
-        break;
-    }
-    if (const Coin* coin = findCoin(control.name)) {
-        name = text(coin->tooltip);
-        description =
-            QStringLiteral("Drag it onto the coin slot, or use its Insert action, to pay");
-    }
-    if (!name.isEmpty() && name != widget->accessibleName()) // no rename for a screen reader
-        widget->setAccessibleName(name);
-    widget->setAccessibleDescription(description);
 }
 
 // Periods of 0 stop a timer; a running timer told its own period keeps its beat.
@@ -111,10 +78,10 @@ Form1::Form1(QWidget* parent)
     wireControls();
     setFocusOrder();
     exposePanel(this, m_reading.text(),
-                {.insert = [this](DropSource source) { dropOnSlot(m_state, source); },
+                {.insert = [this](DropSource source) { drop(source); },
                  .buy =
                      [this](int index) {
-                         pressSelection(m_state, *this, index);
+                         press(index);
                          releaseSelection(m_state, *this);
                      }});
 
@@ -152,10 +119,7 @@ void Form1::afterFirstFrame() {
     setWindowIcon(appIcon());
     m_drag->loadPointers();
     m_can->setPixmap(artwork(findControl("imgCan")->look.image, qApp->devicePixelRatio()));
-    for (const Control& control : panelLayout()) {
-        if (auto* widget = findChild<QWidget*>(controlName(control)))
-            describe(widget, control);
-    }
+    tellShowing(m_can, m_can->isSeen());
     m_complete = true;
     emit completed();
 }
@@ -183,13 +147,12 @@ void Form1::createControls() {
 void Form1::wireControls() {
     connect(m_moneyBack, &QPushButton::clicked, this, [this] { refund(m_state, *this); });
     for (int i = 0; i < SELECTION_COUNT; ++i) {
-        connect(m_selections[i], &PictureButton::mouseDown, this,
-                [this, i] { pressSelection(m_state, *this, i); });
+        connect(m_selections[i], &PictureButton::mouseDown, this, [this, i] { press(i); });
         connect(m_selections[i], &PictureButton::mouseUp, this,
                 [this] { releaseSelection(m_state, *this); });
     }
     m_drag = new CoinDrag(this, findChild<QWidget*>("imgSlot"),
-                          [this](DropSource source) { dropOnSlot(m_state, source); });
+                          [this](DropSource source) { drop(source); });
     m_drag->addSource(m_can, DropSource::OtherPicture);
     for (const Coin& coin : COINS)
         m_drag->addSource(findChild<QWidget*>(text(coin.picture)), coin.source);
@@ -251,19 +214,58 @@ QWidget* Form1::buildControl(const Control& control) {
     return nullptr;
 }
 
+void Form1::drop(DropSource source) {
+    dropOnSlot(m_state, source);
+    m_dropped = true;
+}
+
+void Form1::press(int index) {
+    m_pressing = true;
+    pressSelection(m_state, *this, index);
+    m_pressing = false;
+    // First the price, even when the display showed the same amount as
+    // credit before, or that the selection is sold out, which the display
+    // shows only if it ticks while the button is held: a screen reader's
+    // click is over before that. Then the change.
+    const bool soldOut = m_state.marqueeText == OUT_OF_ORDER_MESSAGE;
+    const QString first = soldOut ? OUT_OF_ORDER_MESSAGE.trimmed() : m_reading.text();
+    m_told.removeAll(first);
+    m_told.prepend(first);
+    m_soldOutTold = soldOut;
+    for (const QString& message : std::exchange(m_told, {}))
+        announce(this, message);
+}
+
+void Form1::tell(const QString& message) {
+    if (m_pressing)
+        m_told << message;
+    else
+        announce(this, message);
+}
+
 void Form1::setDisplayText(const QString& text) {
     m_display->setText(text);
-    if (m_reading.show(text, m_state.marqueeText))
+    const bool changed = m_reading.show(text, m_state.marqueeText);
+    if (changed)
         announceReading(m_display, m_reading.text());
+    // A credit is news even when the display showed the same amount before.
+    if (changed || m_dropped) {
+        if (!(m_soldOutTold && m_reading.text() == OUT_OF_ORDER_MESSAGE.trimmed()))
+            tell(m_reading.text());
+        m_soldOutTold = false;
+    }
+    m_dropped = false;
 }
 
 void Form1::setChangeText(const QString& text) {
     m_change->setText(text);
+    tell(QStringLiteral("Change: %1").arg(text));
 }
 
 void Form1::setCanTop(float twips) {
     m_canTop = twips;
     m_can->move(m_can->x(), toPixels(twips));
+    tellShowing(m_can, m_can->isSeen());
 }
 
 void Form1::setDisplayTimer(int periodMs) {

@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "core/coins.h"
 #include "core/machinestate.h"
 #include "core/panelops.h"
 #include "display/displayreading.h"
@@ -55,6 +56,12 @@ private:
     // Connects the controls to the machine's operations.
     void wireControls();
     void setFocusOrder();
+    // A coin, or another picture, dropped on the slot.
+    void drop(DropSource source);
+    // A press on selection `index`, and what a screen reader hears of it.
+    void press(int index);
+    // A screen reader hears `message` at once, or at the end of a press.
+    void tell(const QString& message);
 
     void setDisplayText(const QString& text) override;
     void setChangeText(const QString& text) override;
@@ -65,6 +72,10 @@ private:
 
     MachineState m_state;
     DisplayReading m_reading{IDLE_MESSAGE}; // what a screen reader hears of the display
+    bool m_dropped = false;                 // since the display last showed the credit
+    bool m_pressing = false;
+    QStringList m_told;         // during a press, what a screen reader hears after it
+    bool m_soldOutTold = false; // and not yet shown by the display
     const Background& m_background;
     bool m_painted = false;
     bool m_complete = false;

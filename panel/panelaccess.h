@@ -18,7 +18,8 @@ struct PanelActions {
 
 // Makes the controls of `window`, built from the layout, what a screen
 // reader needs: the window a frame, decoration out of the tree, coins that
-// insert themselves, selections that buy, the display read as a whole
-// (`reading` to begin with), the change box labelled, a sensible order.
-// The control with the keyboard focus shows a ring around it.
+// insert themselves (also with the keys 1 to 6), selections that buy, the
+// display read as a whole (`reading` to begin with), the change box
+// labelled and read whole, a sensible order, names and descriptions that
+// never change. The control with the keyboard focus shows a ring around it.
 void exposePanel(QWidget* window, const QString& reading, const PanelActions& actions);
