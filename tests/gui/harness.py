@@ -56,7 +56,7 @@ _libc = ctypes.CDLL(None, use_errno=True)
 PR_SET_PDEATHSIG = 1
 
 
-def _die_with_parent():
+def die_with_parent():
     """In a child before it runs: it ends when the test ends, however that goes."""
     _libc.prctl(PR_SET_PDEATHSIG, signal.SIGKILL)
 
@@ -107,7 +107,7 @@ class Session:
         shutil.rmtree(self.work, ignore_errors=True)
 
     def _spawn(self, argv, env=None, **kwargs):
-        process = subprocess.Popen(argv, env=env, preexec_fn=_die_with_parent, **kwargs)
+        process = subprocess.Popen(argv, env=env, preexec_fn=die_with_parent, **kwargs)
         self.processes.append(process)
         return process
 
@@ -303,11 +303,11 @@ class _XIDeviceInfo(ctypes.Structure):
 
 
 class SecondPointer:
-    """A second X master pointer, made through the XInput 2 API, and driven
-    through the XTest device the server gives it. Qt sees it as another
-    mouse."""
+    """A second X master pointer, made through the XInput 2 API (or, without
+    create, one made before), and driven through the XTest device the
+    server gives it. It outlives this connection."""
 
-    def __init__(self, session, name=b"second"):
+    def __init__(self, session, name=b"second", create=True):
         self.s = session
         x11 = ctypes.CDLL("libX11.so.6")
         xi = ctypes.CDLL("libXi.so.6")
@@ -346,10 +346,11 @@ class SecondPointer:
         self.dpy = x11.XOpenDisplay(None)
         if not self.dpy:
             raise Failure("cannot open the display for the second pointer")
-        add = _XIAddMasterInfo(1, name, 1, 1)  # XIAddMaster
-        if xi.XIChangeHierarchy(self.dpy, ctypes.byref(add), 1) != 0:
-            raise Failure("XIChangeHierarchy failed")
-        x11.XSync(self.dpy, 0)
+        if create:
+            add = _XIAddMasterInfo(1, name, 1, 1)  # XIAddMaster
+            if xi.XIChangeHierarchy(self.dpy, ctypes.byref(add), 1) != 0:
+                raise Failure("XIChangeHierarchy failed")
+            x11.XSync(self.dpy, 0)
         if self._errors:
             raise Failure("the X server refused the second master pointer")
         self.master = self._device(name + b" pointer", 1)  # XIMasterPointer
