@@ -146,6 +146,10 @@ class Session:
             probe.close()
             environment["QT_QPA_GENERIC_PLUGINS"] = "tuiotouch:udp=%d" % self.touch_port
             environment["QT_TUIOTOUCH_DELIVER_WITHOUT_FOCUS"] = "1"
+            # Under the sanitizers, a leak's whole stack: the plugin keeps its
+            # touch device to the end, and is unloaded before the leak check.
+            if "ASAN_OPTIONS" in environment:
+                environment["ASAN_OPTIONS"] += ":fast_unwind_on_malloc=0"
         self.app_log = open(os.path.join(self.work, "app.log"), "w+")
         self.app = self._spawn([self.program], env=environment, stdout=self.app_log,
                                stderr=subprocess.STDOUT)

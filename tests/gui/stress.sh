@@ -150,7 +150,10 @@ for _ in $(seq 200); do
     sleep 0.05
 done
 [ -e "$WORK/inputs.ready" ] || fail "no second master pointer"
-QT_QPA_GENERIC_PLUGINS=tuiotouch:udp=$TUIO_PORT QT_TUIOTOUCH_DELIVER_WITHOUT_FOCUS=1 start_app "$PROGRAM"
+# Under the sanitizers, a leak's whole stack: the touch plugin's device,
+# which tests/lsan.supp lets pass, is made by a plugin unloaded before the end.
+QT_QPA_GENERIC_PLUGINS=tuiotouch:udp=$TUIO_PORT QT_TUIOTOUCH_DELIVER_WITHOUT_FOCUS=1 \
+    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}fast_unwind_on_malloc=0" start_app "$PROGRAM"
 # The other program's window, shown over the slot only now and then.
 cover 330 60 120 50
 xdotool windowunmap --sync "$COVER_WIN"
