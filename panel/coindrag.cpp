@@ -99,11 +99,12 @@ QCursor CoinDrag::dragCursor() const {
     return m_coinCursor[index];
 }
 
-void CoinDrag::start(QWidget* picture, DropSource source, QPoint pressPos) {
+void CoinDrag::start(QWidget* picture, DropSource source, const QMouseEvent* press) {
     m_draggedCoin = findCoin(source);
     if (!m_draggedCoin)
-        m_outline = outlineCursor(picture->size(), pressPos);
+        m_outline = outlineCursor(picture->size(), press->position().toPoint());
     m_dragged = source;
+    m_input = MouseInput::of(press);
     QGuiApplication::setOverrideCursor(dragCursor());
     qApp->installEventFilter(this); // for Escape, a lost release and the window losing the mouse
 }
@@ -137,8 +138,19 @@ bool CoinDrag::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseMove:
     case QEvent::MouseButtonRelease: {
         auto* mouse = static_cast<QMouseEvent*>(event);
-        if (m_dragged && releaseWasLost(mouse))
+        // Seen first where the toolkit takes it in, so a release it does not
+        // pass on to the source, or a press it hands to another control,
+        // still ends the drag.
+        switch (m_dragged ? endingOf(mouse) : Ending::None) {
+        case Ending::None:
+            break;
+        case Ending::Lost:
             finish(std::nullopt);
+            break;
+        case Ending::Released:
+            finish(mouse->globalPosition().toPoint());
+            break;
+        }
         const auto source = m_sources.constFind(watched);
         return source != m_sources.cend() &&
                mouseOnSource(static_cast<QWidget*>(watched), *source, mouse);
@@ -159,37 +171,41 @@ bool CoinDrag::eventFilter(QObject* watched, QEvent* event) {
     return QObject::eventFilter(watched, event);
 }
 
-bool CoinDrag::releaseWasLost(const QMouseEvent* mouse) {
-    // The left button is down all through a drag: a new press of it, or the
-    // pointer moving with it up, means its release went elsewhere.
-    if (mouse->type() == QEvent::MouseButtonPress)
-        return mouse->button() == Qt::LeftButton;
-    if (mouse->type() == QEvent::MouseMove)
-        return !(mouse->buttons() & Qt::LeftButton);
-    return false;
-}
-
-bool CoinDrag::mouseOnSource(QWidget* picture, DropSource source, QMouseEvent* mouse) {
-    const bool left = mouse->button() == Qt::LeftButton;
+CoinDrag::Ending CoinDrag::endingOf(const QMouseEvent* mouse) const {
+    const bool own = MouseInput::of(mouse) == m_input;
     switch (mouse->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
-        if (!left)
+        // The left button is down all through a drag: a new press of it
+        // means its release went elsewhere. Another input's press takes the
+        // button state the drag's release would have changed.
+        return !own || mouse->button() == Qt::LeftButton ? Ending::Lost : Ending::None;
+    case QEvent::MouseMove:
+        // Moving with the button up: its release went elsewhere. Another
+        // input's moves say nothing of this one's button.
+        return own && !(mouse->buttons() & Qt::LeftButton) ? Ending::Lost : Ending::None;
+    case QEvent::MouseButtonRelease:
+        return own && mouse->button() == Qt::LeftButton ? Ending::Released : Ending::None;
+    default:
+        return Ending::None;
+    }
+}
+
+bool CoinDrag::mouseOnSource(QWidget* picture, DropSource source, QMouseEvent* mouse) {
+    switch (mouse->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        if (mouse->button() != Qt::LeftButton)
             return false;
         if (!m_dragged)
-            start(picture, source, mouse->position().toPoint());
+            start(picture, source, mouse);
         return true;
     case QEvent::MouseMove:
-        if (!m_dragged)
+        if (!m_dragged || MouseInput::of(mouse) != m_input)
             return false;
         moveTo(mouse->globalPosition().toPoint());
         return true;
-    case QEvent::MouseButtonRelease:
-        if (!m_dragged || !left)
-            return false;
-        finish(mouse->globalPosition().toPoint());
-        return true;
-    default:
+    default: // the drag's release has ended it already
         return false;
     }
 }

@@ -6,6 +6,7 @@
 #include "core/coins.h"
 #include "panel/artwork.h"
 #include "panel/dragimage.h"
+#include "panel/mouseinput.h"
 
 #include <QCursor>
 #include <QHash>
@@ -21,10 +22,15 @@ class QWidget;
 // Dragging coins and the can inside the window. A press on a source starts
 // the drag at once; the picture stays put and the pointer shows the drag
 // image, which changes as the pointer crosses the window; letting go over
-// the slot drops the source there. The drag ends with nothing dropped when
-// the button comes up anywhere else, on Escape, or when the window loses
-// the pointer (see losesPointer) or the release is found lost; the next
-// press on a source starts a new drag of it.
+// the slot drops the source there. The drag belongs to the input that
+// pressed (a mouse, a finger, another pointer): only its moves move the
+// drag, and its release ends it wherever the toolkit delivers it. It ends
+// with nothing dropped, the pointer restored at once, when that button
+// comes up anywhere but over the slot, on Escape, when the window loses the
+// pointer (see losesPointer), when the release is found lost (the same
+// input presses again or moves with the button up), or when another input
+// presses, which takes the one button state the toolkit keeps for all. The
+// next press on a source starts a new drag of it.
 class CoinDrag : public QObject {
 public:
     using Drop = std::function<void(DropSource)>;
@@ -51,8 +57,10 @@ private:
     // Handles a mouse event on the drag source `picture` of `source`; true
     // when it was the drag's.
     bool mouseOnSource(QWidget* picture, DropSource source, QMouseEvent* mouse);
-    static bool releaseWasLost(const QMouseEvent* mouse);
-    void start(QWidget* picture, DropSource source, QPoint pressPos);
+    // What `mouse`, seen anywhere during a drag, does to it.
+    enum class Ending { None, Lost, Released };
+    Ending endingOf(const QMouseEvent* mouse) const;
+    void start(QWidget* picture, DropSource source, const QMouseEvent* press);
     void moveTo(QPoint globalPos);
     void finish(std::optional<QPoint> releaseGlobalPos);
     // The pointer the drag shows now.
@@ -69,5 +77,6 @@ private:
     QCursor m_outline;              // the can's, set when its drag starts
     std::array<QCursor, 2> m_hands; // by Hand
     std::optional<DropSource> m_dragged;
+    MouseInput m_input;                  // the input whose press started the drag
     const Coin* m_draggedCoin = nullptr; // the coin being dragged, none for the can
 };
