@@ -31,13 +31,18 @@ QString resource(std::string_view name, std::string_view suffix) {
 
 namespace {
 
-// The picture in `file`, decoded straight to `size` device pixels when that
-// is given, so that a large picture shown small costs only what it shows.
-QImage decoded(const QString& file, QSize size, qreal ratio) {
+// The picture in `file`, drawn for `fileRatio`, at `ratio`: decoded straight
+// to `size` device-independent pixels when that is given, so that a large
+// picture shown small costs only what it shows, else at its own size. Where
+// the two ratios differ it is scaled smoothly.
+QImage decoded(const QString& file, QSize size, qreal fileRatio, qreal ratio) {
     QImageReader reader(file);
     if (!size.isEmpty())
         reader.setScaledSize(size * ratio);
     QImage image = reader.read();
+    if (size.isEmpty() && ratio != fileRatio && !image.isNull())
+        image = image.scaled((QSizeF(image.size()) / fileRatio * ratio).toSize(),
+                             Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     image.setDevicePixelRatio(ratio);
     return image;
 }
@@ -51,9 +56,9 @@ QImage artworkImage(std::string_view name, qreal devicePixelRatio, QSize shownSi
         if (devicePixelRatio > 1.0) {
             const QString sharp = resource(std::string(name) + "@2x", art.suffix);
             if (QFile::exists(sharp))
-                return decoded(sharp, shownSize, 2.0);
+                return decoded(sharp, shownSize, 2.0, devicePixelRatio);
         }
-        return decoded(resource(name, art.suffix), shownSize, 1.0);
+        return decoded(resource(name, art.suffix), shownSize, 1.0, devicePixelRatio);
     }
     return {};
 }

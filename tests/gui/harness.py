@@ -1,0 +1,262 @@
+# SPDX-FileCopyrightText: 2026 Orvanel
+# SPDX-License-Identifier: MIT
+"""Shared by the real-window tests written in Python: a private X server,
+the program on it, its pixels and the pointer read in-process (python3-xlib),
+and the real pointer driven through XTEST. Everything a Session starts it
+ends when the session closes, when the test fails and when it is killed.
+
+    with Session(screens=["2048x1536x24"]) as s:
+        app = s.start_app(program, env={"QT_SCALE_FACTOR": "2"})
+"""
+import atexit
+import os
+import re
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+from Xlib import X, Xatom, display as xdisplay
+from Xlib.ext import xfixes, xtest  # noqa: F401 (registers the extensions)
+
+TITLE = "Vending Machine - Orvanel"
+TWIPS_PER_PIXEL = 15
+
+_live = []  # processes still to end, for a test that is killed
+
+
+def _end_all(*_):
+    for process in reversed(_live):
+        _end(process)
+    if _:
+        sys.exit(1)
+
+
+def _end(process):
+    if process.poll() is None:
+        process.terminate()
+        try:
+            process.wait(5)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.wait()
+    if process in _live:
+        _live.remove(process)
+
+
+atexit.register(_end_all)
+for _signal in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
+    signal.signal(_signal, _end_all)
+
+
+class Failure(Exception):
+    pass
+
+
+def fail(message):
+    raise Failure(message)
+
+
+def wait_for(what, condition, timeout=10.0, step=0.05):
+    """Polls `condition` until it returns something true, which it returns."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = condition()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            fail(f"timed out waiting for {what}")
+        time.sleep(step)
+
+
+def layout_boxes(layout_source, name):
+    """The boxes of the controls called `name` in the layout table, in
+    device-independent pixels, by index: {index: (x, y, w, h)}."""
+    text = open(layout_source, encoding="utf-8").read()
+    pattern = r'\{"%s", (\d+), Kind::\w+, (\d+), (\d+), (\d+), (\d+),' % re.escape(name)
+    return {int(m[0]): tuple(int(v) // TWIPS_PER_PIXEL for v in m[1:])
+            for m in re.findall(pattern, text)}
+
+
+class App:
+    def __init__(self, session, process, window, log):
+        self.session = session
+        self.process = process
+        self.window = window
+        self.log = log
+
+    def running(self):
+        return self.process.poll() is None
+
+    def geometry(self):
+        """The client area on the screen: (x, y, width, height), device pixels."""
+        d = self.session.display
+        g = self.window.get_geometry()
+        at = self.window.translate_coords(d.screen().root, 0, 0)
+        return (-at.x, -at.y, g.width, g.height)
+
+    def output(self):
+        with open(self.log, encoding="utf-8", errors="replace") as f:
+            return f.read()
+
+    def end(self):
+        _end(self.process)
+
+
+class Session:
+    """A private X server with the given screens (Xinerama when more than
+    one) and, optionally, X resources such as {"Xft.dpi": "120"}."""
+
+    def __init__(self, screens=("1024x768x24",), resources=None):
+        self.work = tempfile.mkdtemp(prefix="vm-gui-")
+        read, write = os.pipe()
+        args = ["Xvfb", "-displayfd", str(write), "-nolisten", "tcp"]
+        for i, screen in enumerate(screens):
+            args += ["-screen", str(i), screen]
+        if len(screens) > 1:
+            args.append("+xinerama")
+        self.xvfb = self.spawn(args, "xvfb.log", pass_fds=(write,))
+        os.close(write)
+        number = b""
+        deadline = time.monotonic() + 10
+        while not number.endswith(b"\n") and time.monotonic() < deadline:
+            chunk = os.read(read, 16)
+            if not chunk:
+                break
+            number += chunk
+        os.close(read)
+        if not number.strip():
+            fail("Xvfb did not start: " + open(self.path("xvfb.log")).read())
+        self.name = ":" + number.decode().strip()
+        self.display = xdisplay.Display(self.name)
+        self.display.xfixes_query_version()
+        self.set_resources(resources or {})
+
+    def set_resources(self, resources):
+        """The X resources a program started from now on reads."""
+        root = self.display.screen().root
+        atom = self.display.get_atom("RESOURCE_MANAGER")
+        if resources:
+            text = "".join(f"{k}:\t{v}\n" for k, v in resources.items())
+            root.change_property(atom, Xatom.STRING, 8, text.encode())
+        else:
+            root.delete_property(atom)
+        self.display.sync()
+
+    def settle(self, x, y, w, h, timeout=10.0):
+        """Waits until two grabs of the screen box a little apart agree."""
+        last = None
+
+        def steady():
+            nonlocal last
+            image = self.display.screen().root.get_image(x, y, w, h, X.ZPixmap,
+                                                         0xffffffff).data
+            same = image == last
+            last = image
+            return same
+        wait_for("the screen to settle", steady, timeout=timeout, step=0.2)
+
+    def path(self, name):
+        return os.path.join(self.work, name)
+
+    def spawn(self, args, log, env=None, **kwargs):
+        with open(self.path(log), "wb") as out:
+            process = subprocess.Popen(args, stdout=out, stderr=subprocess.STDOUT, env=env,
+                                       **kwargs)
+        _live.append(process)
+        return process
+
+    def env(self, extra=None):
+        env = dict(os.environ)
+        for key in ("WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "QT_SCALE_FACTOR",
+                    "QT_SCREEN_SCALE_FACTORS", "QT_AUTO_SCREEN_SCALE_FACTOR"):
+            env.pop(key, None)
+        env["DISPLAY"] = self.name
+        env.setdefault("LC_ALL", "en_US.UTF-8")
+        env.update(extra or {})
+        return env
+
+    def find_window(self, title=TITLE):
+        """A mapped top-level window whose name is `title`, or None."""
+        def walk(window):
+            try:
+                tree = window.query_tree()
+            except Exception:
+                return None
+            for child in tree.children:
+                try:
+                    if (child.get_wm_name() == title and
+                            child.get_attributes().map_state == X.IsViewable):
+                        return child
+                except Exception:
+                    continue
+                found = walk(child)
+                if found:
+                    return found
+            return None
+        return walk(self.display.screen().root)
+
+    def start_app(self, program, env=None, log="app.log"):
+        process = self.spawn([program], log, env=self.env(env))
+        app = App(self, process, None, self.path(log))
+
+        def window():
+            if not app.running():
+                fail("the program ended: " + app.output())
+            return self.find_window()
+        app.window = wait_for("the window", window, timeout=30)
+        return app
+
+    def grab(self, x, y, w, h):
+        """Device pixels of the screen box as rows of (r, g, b)."""
+        image = self.display.screen().root.get_image(x, y, w, h, X.ZPixmap, 0xffffffff)
+        data = image.data
+        stride = len(data) // h
+        return [[(data[r * stride + 4 * c + 2], data[r * stride + 4 * c + 1],
+                  data[r * stride + 4 * c]) for c in range(w)] for r in range(h)]
+
+    def pointer_image(self):
+        """The pointer's image: (width, height, hot x, hot y, ARGB pixels)."""
+        c = self.display.xfixes_get_cursor_image(self.display.screen().root)
+        return (c.width, c.height, c.xhot, c.yhot, list(c.cursor_image))
+
+    def move(self, x, y):
+        xtest.fake_input(self.display, X.MotionNotify, x=int(x), y=int(y))
+        self.display.sync()
+
+    def button(self, down, number=1):
+        xtest.fake_input(self.display, X.ButtonPress if down else X.ButtonRelease, number)
+        self.display.sync()
+
+    def key(self, keysym_name, down):
+        from Xlib import XK
+        code = self.display.keysym_to_keycode(XK.string_to_keysym(keysym_name))
+        xtest.fake_input(self.display, X.KeyPress if down else X.KeyRelease, code)
+        self.display.sync()
+
+    def close(self):
+        try:
+            self.display.close()
+        except Exception:
+            pass
+        _end_all()
+        subprocess.run(["rm", "-rf", self.work], check=False)
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *_):
+        self.close()
+
+
+def main(test):
+    """Runs `test()`; a Failure is one line and status 1."""
+    try:
+        test()
+    except Failure as failure:
+        print("FAIL:", failure, file=sys.stderr)
+        _end_all()
+        sys.exit(1)
+    finally:
+        _end_all()
