@@ -198,6 +198,7 @@ class Session:
         return walk(self.display.screen().root)
 
     def start_app(self, program, env=None, log="app.log"):
+        """The program on the X server; waits for its window."""
         process = self.spawn([program], log, env=self.env(env))
         app = App(self, process, None, self.path(log))
 
@@ -207,6 +208,34 @@ class Session:
             return self.find_window()
         app.window = wait_for("the window", window, timeout=30)
         return app
+
+    def start_weston(self, width, height, scale=1, settings=()):
+        """A weston compositor nested in the X server, its output `width` x
+        `height` logical pixels at `scale`, at the screen's top-left corner;
+        its shell settings ("key=value") added to the defaults. Returns the
+        environment a Wayland client of it runs with."""
+        runtime = self.path("runtime")
+        os.makedirs(runtime, mode=0o700, exist_ok=True)
+        socket = f"vending-test-{os.getpid()}"
+        with open(self.path("weston.ini"), "w") as ini:
+            ini.write("[core]\nidle-time=0\n[shell]\npanel-position=none\nlocking=false\n")
+            ini.write("background-color=0xffff00ff\nanimation=none\nclose-animation=none\n")
+            ini.write("startup-animation=none\nfocus-animation=none\n")
+            ini.write("".join(f"{line}\n" for line in settings))
+        env = self.env({"XDG_RUNTIME_DIR": runtime})
+        self.weston = self.spawn(
+            ["weston", "--backend=x11-backend.so", "--use-pixman", f"--width={width}",
+             f"--height={height}", f"--scale={scale}", f"--socket={socket}",
+             f"--config={self.path('weston.ini')}", "--idle-time=0"], "weston.log", env=env)
+        wait_for("weston's socket", lambda: os.path.exists(os.path.join(runtime, socket)),
+                 timeout=15)
+        env.pop("DISPLAY")
+        env.update({"QT_QPA_PLATFORM": "wayland", "WAYLAND_DISPLAY": socket})
+        return env
+
+    def start_client(self, program, env, log="app.log"):
+        """The program as a client of a compositor, which has no X window."""
+        return App(self, self.spawn([program], log, env=env), None, self.path(log))
 
     def grab(self, x, y, w, h):
         """Device pixels of the screen box as rows of (r, g, b)."""
