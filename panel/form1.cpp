@@ -128,8 +128,19 @@ Form1::Form1(QWidget* parent)
     onLoad(m_state);
     m_displayTimer.start(DISPLAY_PERIOD_MS);
 
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    placeOnScreen();
+}
+
+void Form1::placeOnScreen() {
+    const QScreen* on = screen();
+    if (!on)
+        return;
+    // Centred; where the screen is too small for that, the title bar and the
+    // left edge stay on it, and the rest runs off the right and the bottom.
+    const QRect room = on->availableGeometry();
+    QRect placed(QPoint(), frameGeometry().size());
+    placed.moveCenter(room.center());
+    move(qMax(placed.left(), room.left()), qMax(placed.top(), room.top()));
 }
 
 Form1::~Form1() {

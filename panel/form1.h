@@ -55,6 +55,8 @@ private:
     // Connects the controls to the machine's operations.
     void wireControls();
     void setFocusOrder();
+    // Centres the window on its screen's available area, its top-left on it.
+    void placeOnScreen();
 
     void setDisplayText(const QString& text) override;
     void setChangeText(const QString& text) override;
