@@ -27,6 +27,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QWindow>
 
 namespace {
 
@@ -82,6 +83,10 @@ void describe(QWidget* widget, const Control& control) {
     widget->setAccessibleDescription(description);
 }
 
+qreal screenRatio(const QScreen* screen) {
+    return screen ? screen->devicePixelRatio() : qApp->devicePixelRatio();
+}
+
 // Periods of 0 stop a timer; a running timer told its own period keeps its beat.
 void setPeriod(QTimer& timer, int periodMs) {
     if (periodMs == 0)
@@ -93,7 +98,7 @@ void setPeriod(QTimer& timer, int periodMs) {
 } // namespace
 
 Form1::Form1(QWidget* parent)
-    : QWidget(parent), m_background(windowBackground(qApp->devicePixelRatio())) {
+    : QWidget(parent), m_ratio(screenRatio(screen())), m_background(&windowBackground(m_ratio)) {
     setWindowTitle(WINDOW_TITLE);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
@@ -152,7 +157,7 @@ Form1::~Form1() {
 
 void Form1::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.drawImage(QPoint(), m_background.picture); // clipped to what needs painting
+    painter.drawImage(QPoint(), m_background->picture); // clipped to what needs painting
     if (!m_painted) {
         m_painted = true;
         QTimer::singleShot(0, this, &Form1::afterFirstFrame);
@@ -162,13 +167,36 @@ void Form1::paintEvent(QPaintEvent*) {
 void Form1::afterFirstFrame() {
     setWindowIcon(appIcon());
     m_drag->loadPointers();
-    m_can->setPixmap(artwork(findControl("imgCan")->look.image, qApp->devicePixelRatio()));
+    m_can->setPixmap(artwork(findControl("imgCan")->look.image, m_ratio));
+    if (QWindow* shown = window()->windowHandle())
+        connect(shown, &QWindow::screenChanged, this, &Form1::followScreen);
     for (const Control& control : panelLayout()) {
         if (auto* widget = findChild<QWidget*>(controlName(control)))
             describe(widget, control);
     }
     m_complete = true;
     emit completed();
+}
+
+void Form1::followScreen() {
+    // The pointers differ from screen to screen even at one density: the
+    // window system may count them in its own pixels.
+    if (m_complete)
+        m_drag->loadPointers();
+    const qreal ratio = screenRatio(screen());
+    if (ratio == m_ratio)
+        return;
+    m_ratio = ratio;
+    // The X11 window keeps its pixels from screen to screen; the panel keeps
+    // its size in device-independent pixels.
+    if (isWindow() && windowHandle())
+        windowHandle()->resize(minimumSize());
+    m_background = &windowBackground(ratio);
+    for (int i = 0; i < SELECTION_COUNT; ++i)
+        m_selections[i]->setPicture(m_background->selectionPicture(i));
+    if (m_complete)
+        m_can->setPixmap(artwork(findControl("imgCan")->look.image, ratio));
+    update();
 }
 
 void Form1::createControls() {
@@ -235,7 +263,7 @@ QWidget* Form1::buildControl(const Control& control) {
         return box;
     }
     case Kind::PictureButton:
-        return new PictureButton(m_background.selectionPicture(control.index), this);
+        return new PictureButton(m_background->selectionPicture(control.index), this);
     case Kind::Line:
     case Kind::Rectangle:
         break;

@@ -49,6 +49,8 @@ private:
     // Window icon, pointers, the can's picture, accessible texts: made once
     // the first frame is on the screen.
     void afterFirstFrame();
+    // Takes the pictures and pointers of the screen the window is now on.
+    void followScreen();
     // Builds every control the layout gives a widget, and finds the members.
     void createControls();
     QWidget* buildControl(const Control& control);
@@ -67,7 +69,8 @@ private:
 
     MachineState m_state;
     DisplayReading m_reading{IDLE_MESSAGE}; // what a screen reader hears of the display
-    const Background& m_background;
+    qreal m_ratio;                          // the device pixel ratio of the screen the window is on
+    const Background* m_background;
     bool m_painted = false;
     bool m_complete = false;
     QLabel* m_display = nullptr;

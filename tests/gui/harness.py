@@ -18,7 +18,8 @@ import tempfile
 import time
 
 from Xlib import X, Xatom, display as xdisplay
-from Xlib.ext import xfixes, xtest  # noqa: F401 (registers the extensions)
+from Xlib.ext import randr, xfixes, xtest  # noqa: F401 (registers the extensions)
+from Xlib.protocol import rq
 
 TITLE = "Vending Machine - Orvanel"
 TWIPS_PER_PIXEL = 15
@@ -79,6 +80,16 @@ def layout_boxes(layout_source, name):
             for m in re.findall(pattern, text)}
 
 
+class _SetMonitor(rq.Request):
+    # RandR 1.5 SetMonitor, its monitor written out: python3-xlib's own
+    # request cannot pack one.
+    _request = rq.Struct(
+        rq.Card8("opcode"), rq.Opcode(43), rq.RequestLength(), rq.Window("window"),
+        rq.Card32("name"), rq.Bool("primary"), rq.Bool("automatic"), rq.LengthOf("outputs", 2),
+        rq.Int16("x"), rq.Int16("y"), rq.Card16("width"), rq.Card16("height"),
+        rq.Card32("mm_width"), rq.Card32("mm_height"), rq.List("outputs", rq.Card32Obj))
+
+
 class App:
     def __init__(self, session, process, window, log):
         self.session = session
@@ -102,6 +113,11 @@ class App:
 
     def end(self):
         _end(self.process)
+
+    def move_to(self, x, y):
+        """Moves the window, as a window manager would at the user's say."""
+        self.window.configure(x=x, y=y)
+        self.session.display.sync()
 
 
 class Session:
@@ -156,6 +172,20 @@ class Session:
             last = image
             return same
         wait_for("the screen to settle", steady, timeout=timeout, step=0.2)
+
+    def set_monitors(self, boxes):
+        """Splits the screen into RandR monitors VM-0, VM-1, ... at `boxes`
+        ((x, y, w, h), the first the primary one), which the toolkit takes
+        for screens of their own. They last while the session does."""
+        d = self.display
+        root = d.screen().root
+        outputs = list(root.xrandr_get_screen_resources().outputs)
+        for i, (x, y, w, h) in enumerate(boxes):
+            _SetMonitor(display=d.display, opcode=d.display.get_extension_major(randr.extname),
+                        window=root, name=d.get_atom(f"VM-{i}"), primary=i == 0,
+                        automatic=False, x=x, y=y, width=w, height=h, mm_width=w * 254 // 960,
+                        mm_height=h * 254 // 960, outputs=outputs[:1] if i == 0 else [])
+        d.sync()
 
     def path(self, name):
         return os.path.join(self.work, name)
