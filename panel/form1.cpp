@@ -100,6 +100,7 @@ void setPeriod(QTimer& timer, int periodMs) {
 Form1::Form1(QWidget* parent)
     : QWidget(parent), m_ratio(screenRatio(screen())), m_background(&windowBackground(m_ratio)) {
     setWindowTitle(WINDOW_TITLE);
+    setWindowIcon(appIcon()); // before the window manager first shows the window
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setFixedSize(toPixels(CLIENT_WIDTH_TWIPS), toPixels(CLIENT_HEIGHT_TWIPS));
@@ -165,7 +166,6 @@ void Form1::paintEvent(QPaintEvent*) {
 }
 
 void Form1::afterFirstFrame() {
-    setWindowIcon(appIcon());
     m_drag->loadPointers();
     m_can->setPixmap(artwork(findControl("imgCan")->look.image, m_ratio));
     if (QWindow* shown = window()->windowHandle())

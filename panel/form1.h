@@ -46,8 +46,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    // Window icon, pointers, the can's picture, accessible texts: made once
-    // the first frame is on the screen.
+    // Pointers, the can's picture, accessible texts: made once the first
+    // frame is on the screen.
     void afterFirstFrame();
     // Takes the pictures and pointers of the screen the window is now on.
     void followScreen();

@@ -38,6 +38,13 @@ private slots:
         QVERIFY(!panel->form.windowIcon().isNull());
     }
 
+    // A window manager shows the icon the window has when it is first
+    // mapped, and its own until the window sets one.
+    void theWindowHasItsIconBeforeItIsShown() {
+        const Form1 unshown;
+        QVERIFY(!unshown.windowIcon().isNull());
+    }
+
     // Pixel boxes worked out by hand from the twips of the layout: 15 twips
     // to the pixel, outlines and lines centred on their edges.
     void everyControlLiesWhereTheLayoutPutsIt_data() {
