@@ -18,6 +18,7 @@
 #include "panel/panelaccess.h"
 #include "panel/picture.h"
 #include "panel/picturebutton.h"
+#include "panel/tiparea.h"
 #include "panel/windowbackground.h"
 
 #include <QApplication>
@@ -271,7 +272,7 @@ QWidget* Form1::buildControl(const Control& control) {
         if (!drawnInBackground(control) && !control.look.image.empty())
             return new Picture(coverAbove(control), this); // the can, which moves
         // The background shows it; the widget takes the mouse and the pointer.
-        auto* area = new QWidget(this);
+        auto* area = new TipArea(this);
         const Coin* coin = findCoin(control.name);
         area->setToolTip(text(coin ? coin->tooltip : look.tooltip));
         return area;
