@@ -5,6 +5,7 @@
 
 #include "panel/accessibility.h"
 #include "panel/titlebar.h"
+#include "panel/windowsystem.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -41,7 +42,7 @@ void TitleFrame::resizeEvent(QResizeEvent*) {
 }
 
 bool TitleFrame::neededHere() {
-    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+    return WindowSystem::current().drawsOwnTitleBar();
 }
 
 void TitleFrame::paintEvent(QPaintEvent*) {

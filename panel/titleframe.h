@@ -25,9 +25,9 @@ public:
     QSize naturalSize() const;
     QWidget* content() const { return m_content; }
 
-    // Whether the program draws its own title bar on this platform: on
-    // Wayland, where the toolkit's own frame shows minimise and maximise
-    // whatever the window asks for.
+    // Whether the program draws its own title bar here: on Wayland, where
+    // the compositor draws no frames and the toolkit's own would show
+    // minimise and maximise whatever the window asks for.
     static bool neededHere();
 
 protected:

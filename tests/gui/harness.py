@@ -263,6 +263,35 @@ class Session:
         env.update({"QT_QPA_PLATFORM": "wayland", "WAYLAND_DISPLAY": socket})
         return env
 
+    def start_sway(self, settings=()):
+        """A sway compositor nested in the X server, its one output the
+        whole screen, its desktop magenta. Returns the environment a Wayland
+        client of it runs with. Sway will not run as root: there it runs as
+        nobody, in a runtime folder of nobody's."""
+        runtime = self.path("sway-runtime")
+        os.makedirs(runtime, mode=0o700, exist_ok=True)
+        config = self.path("sway.config")
+        with open(config, "w") as out:
+            out.write("output * bg #ff00ff solid_color\n")
+            out.write("".join(f"{line}\n" for line in settings))
+        args = ["sway", "-c", config]
+        if os.getuid() == 0:
+            os.chown(runtime, 65534, 65534)
+            os.chmod(self.work, 0o755)
+            args = ["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"] + args
+        env = self.env({"XDG_RUNTIME_DIR": runtime, "WLR_BACKENDS": "x11",
+                        "WLR_RENDERER": "pixman", "HOME": self.work})
+        self.sway = self.spawn(args, "sway.log", env=env)
+
+        def socket():
+            names = [n for n in os.listdir(runtime) if n.startswith("wayland-") and
+                     not n.endswith(".lock")]
+            return names[0] if names else None
+        name = wait_for("sway's socket", socket, timeout=15)
+        env.pop("DISPLAY")
+        env.update({"QT_QPA_PLATFORM": "wayland", "WAYLAND_DISPLAY": name})
+        return env
+
     def start_client(self, program, env, log="app.log"):
         """The program as a client of a compositor, which has no X window."""
         return App(self, self.spawn([program], log, env=env), None, self.path(log))
