@@ -167,10 +167,11 @@ void Form1::paintEvent(QPaintEvent*) {
 }
 
 void Form1::afterFirstFrame() {
-    m_drag->loadPointers();
-    m_can->setPixmap(artwork(findControl("imgCan")->look.image, m_ratio));
     if (QWindow* shown = window()->windowHandle())
         connect(shown, &QWindow::screenChanged, this, &Form1::followScreen);
+    followScreen(); // it may have opened on another screen than it was made for
+    m_drag->loadPointers();
+    m_can->setPixmap(artwork(findControl("imgCan")->look.image, m_ratio));
     for (const Control& control : panelLayout()) {
         if (auto* widget = findChild<QWidget*>(controlName(control)))
             describe(widget, control);
