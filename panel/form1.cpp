@@ -17,6 +17,7 @@
 #include "panel/panelaccess.h"
 #include "panel/picture.h"
 #include "panel/picturebutton.h"
+#include "panel/tiparea.h"
 #include "panel/windowbackground.h"
 
 #include <QApplication>
@@ -26,6 +27,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QWindow>
 
 #include <utility>
 
@@ -49,6 +51,10 @@ void setColours(QWidget* widget, QPalette::ColorRole inkRole, QPalette::ColorRol
     widget->setPalette(palette);
 }
 
+qreal screenRatio(const QScreen* screen) {
+    return screen ? screen->devicePixelRatio() : qApp->devicePixelRatio();
+}
+
 // Periods of 0 stop a timer; a running timer told its own period keeps its beat.
 void setPeriod(QTimer& timer, int periodMs) {
     if (periodMs == 0)
@@ -60,8 +66,9 @@ void setPeriod(QTimer& timer, int periodMs) {
 } // namespace
 
 Form1::Form1(QWidget* parent)
-    : QWidget(parent), m_background(windowBackground(qApp->devicePixelRatio())) {
+    : QWidget(parent), m_ratio(screenRatio(screen())), m_background(&windowBackground(m_ratio)) {
     setWindowTitle(WINDOW_TITLE);
+    setWindowIcon(appIcon()); // before the window manager first shows the window
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setFixedSize(toPixels(CLIENT_WIDTH_TWIPS), toPixels(CLIENT_HEIGHT_TWIPS));
@@ -95,8 +102,19 @@ Form1::Form1(QWidget* parent)
     onLoad(m_state);
     m_displayTimer.start(DISPLAY_PERIOD_MS);
 
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    placeOnScreen();
+}
+
+void Form1::placeOnScreen() {
+    const QScreen* on = screen();
+    if (!on)
+        return;
+    // Centred; where the screen is too small for that, the title bar and the
+    // left edge stay on it, and the rest runs off the right and the bottom.
+    const QRect room = on->availableGeometry();
+    QRect placed(QPoint(), frameGeometry().size());
+    placed.moveCenter(room.center());
+    move(qMax(placed.left(), room.left()), qMax(placed.top(), room.top()));
 }
 
 Form1::~Form1() {
@@ -108,7 +126,7 @@ Form1::~Form1() {
 
 void Form1::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.drawImage(QPoint(), m_background.picture); // clipped to what needs painting
+    painter.drawImage(QPoint(), m_background->picture); // clipped to what needs painting
     if (!m_painted) {
         m_painted = true;
         QTimer::singleShot(0, this, &Form1::afterFirstFrame);
@@ -116,12 +134,35 @@ void Form1::paintEvent(QPaintEvent*) {
 }
 
 void Form1::afterFirstFrame() {
-    setWindowIcon(appIcon());
+    if (QWindow* shown = window()->windowHandle())
+        connect(shown, &QWindow::screenChanged, this, &Form1::followScreen);
+    followScreen(); // it may have opened on another screen than it was made for
     m_drag->loadPointers();
-    m_can->setPixmap(artwork(findControl("imgCan")->look.image, qApp->devicePixelRatio()));
+    m_can->setPixmap(artwork(findControl("imgCan")->look.image, m_ratio));
     tellShowing(m_can, m_can->isSeen());
     m_complete = true;
     emit completed();
+}
+
+void Form1::followScreen() {
+    // The pointers differ from screen to screen even at one density: the
+    // window system may count them in its own pixels.
+    if (m_complete)
+        m_drag->loadPointers();
+    const qreal ratio = screenRatio(screen());
+    if (ratio == m_ratio)
+        return;
+    m_ratio = ratio;
+    // The X11 window keeps its pixels from screen to screen; the panel keeps
+    // its size in device-independent pixels.
+    if (isWindow() && windowHandle())
+        windowHandle()->resize(minimumSize());
+    m_background = &windowBackground(ratio);
+    for (int i = 0; i < SELECTION_COUNT; ++i)
+        m_selections[i]->setPicture(m_background->selectionPicture(i));
+    if (m_complete)
+        m_can->setPixmap(artwork(findControl("imgCan")->look.image, ratio));
+    update();
 }
 
 void Form1::createControls() {
@@ -187,7 +228,7 @@ QWidget* Form1::buildControl(const Control& control) {
         return box;
     }
     case Kind::PictureButton:
-        return new PictureButton(m_background.selectionPicture(control.index), this);
+        return new PictureButton(m_background->selectionPicture(control.index), this);
     case Kind::Line:
     case Kind::Rectangle:
         break;
@@ -195,7 +236,7 @@ QWidget* Form1::buildControl(const Control& control) {
         if (!drawnInBackground(control) && !control.look.image.empty())
             return new Picture(coverAbove(control), this); // the can, which moves
         // The background shows it; the widget takes the mouse and the pointer.
-        auto* area = new QWidget(this);
+        auto* area = new TipArea(this);
         const Coin* coin = findCoin(control.name);
         area->setToolTip(text(coin ? coin->tooltip : look.tooltip));
         return area;

@@ -47,9 +47,11 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    // Window icon, pointers, the can's picture, accessible texts: made once
-    // the first frame is on the screen.
+    // Pointers, the can's picture, accessible texts: made once the first
+    // frame is on the screen.
     void afterFirstFrame();
+    // Takes the pictures and pointers of the screen the window is now on.
+    void followScreen();
     // Builds every control the layout gives a widget, and finds the members.
     void createControls();
     QWidget* buildControl(const Control& control);
@@ -62,6 +64,8 @@ private:
     void press(int index);
     // A screen reader hears `message` at once, or at the end of a press.
     void tell(const QString& message);
+    // Centres the window on its screen's available area, its top-left on it.
+    void placeOnScreen();
 
     void setDisplayText(const QString& text) override;
     void setChangeText(const QString& text) override;
@@ -76,7 +80,8 @@ private:
     bool m_pressing = false;
     QStringList m_told;         // during a press, what a screen reader hears after it
     bool m_soldOutTold = false; // and not yet shown by the display
-    const Background& m_background;
+    qreal m_ratio;                          // the device pixel ratio of the screen the window is on
+    const Background* m_background;
     bool m_painted = false;
     bool m_complete = false;
     QLabel* m_display = nullptr;

@@ -9,8 +9,11 @@ class TitleBar;
 
 // A top-level window that draws its own title bar above `content`, for
 // desktops whose toolkit frame would offer minimise and maximise: it takes
-// `content` in as a child, with its title, icon and fixed size, and cannot
-// be resized. An icon that `content` is given later becomes the frame's too.
+// `content` in as a child, with its title and icon, and opens just large
+// enough for it. It offers no way to resize it; given another size (the
+// compositor maximising it, or making it fullscreen), it keeps `content` at
+// its own size in the middle of the plain area under the bar. An icon that
+// `content` is given later becomes the frame's too.
 class TitleFrame : public QWidget {
 public:
     static constexpr int BORDER = 1; // pixels, left, right and below
@@ -18,15 +21,18 @@ public:
     explicit TitleFrame(QWidget* content);
 
     TitleBar* titleBar() const { return m_bar; }
+    // The size that just holds the bar, the content and the border.
+    QSize naturalSize() const;
     QWidget* content() const { return m_content; }
 
-    // Whether the program draws its own title bar on this platform: on
-    // Wayland, where the toolkit's own frame shows minimise and maximise
-    // whatever the window asks for.
+    // Whether the program draws its own title bar here: on Wayland, where
+    // the compositor draws no frames and the toolkit's own would show
+    // minimise and maximise whatever the window asks for.
     static bool neededHere();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

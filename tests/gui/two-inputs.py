@@ -15,7 +15,7 @@ Usage: two-inputs.py PROGRAM
 import sys
 import time
 
-from harness import (BARE, COIN, DISPLAY_BOX, MONEY_BACK, SLOT, Failure, SecondPointer, Session,
+from inputs import (BARE, COIN, DISPLAY_BOX, MONEY_BACK, SLOT, Failure, SecondPointer, Session,
                      selection_box, selection_middle)
 
 STAND = (150, 200)
