@@ -3,7 +3,7 @@
 # SPDX-License-Identifier: MIT
 #
 # The machine played through assistive technology alone: on a private X
-# server (or a weston nested in it), D-Bus session and accessibility bus, a
+# server (or a headless weston), D-Bus session and accessibility bus, a
 # screen reader's library (pyatspi) walks the window's accessible tree and
 # buys a drink through it.
 # Usage: a11y.sh [--wayland] PROGRAM
@@ -18,9 +18,11 @@ if [ "${1:-}" = --wayland ]; then
 fi
 
 BUS_PID=""
-trap 'kill $BUS_PID 2>/dev/null || true; cleanup' EXIT
+trap 'stop "$BUS_PID"; cleanup' EXIT
 
-start_x
+# The Wayland client needs no X server, and its compositor runs headless:
+# the screen reader's side goes through D-Bus alone.
+[ -n "$WAYLAND" ] || start_x
 /usr/libexec/at-spi-bus-launcher --launch-immediately >"$WORK/bus.log" 2>&1 &
 BUS_PID=$!
 # The toolkit then talks to the bus without waiting for a screen reader to

@@ -13,14 +13,24 @@ XVFB_PID=""
 COVER_PID=""
 WESTON_PID=""
 
+# stop PID...: ends the processes and waits until they have.
+stop() {
+    local pid
+    for pid in "$@"; do
+        if [ -n "$pid" ] && kill "$pid" 2>/dev/null; then
+            wait "$pid" 2>/dev/null || true
+        fi
+    done
+}
+
 cleanup() {
-    [ -n "$COVER_PID" ] && kill "$COVER_PID" 2>/dev/null || true
-    [ -n "$APP_PID" ] && kill "$APP_PID" 2>/dev/null || true
-    [ -n "$WESTON_PID" ] && kill "$WESTON_PID" 2>/dev/null || true
-    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
+    stop "$COVER_PID" "$APP_PID" "$WESTON_PID" "$XVFB_PID"
     rm -rf "$WORK"
 }
 trap cleanup EXIT
+# A test that CTest ends at its timeout runs no cleanup; the watchdog then
+# ends what it started.
+bash "$(dirname "${BASH_SOURCE[0]}")/../leftovers" watch
 
 fail() {
     echo "FAIL: $*" >&2
@@ -41,11 +51,14 @@ start_x() {
     export DISPLAY=":$(head -n1 "$WORK/display")"
 }
 
-# start_weston WIDTH HEIGHT [SETTING...]: a weston compositor nested in the
-# private X server (start_x first), WIDTH x HEIGHT, its shell settings
-# ("key=value") added to the defaults; waits for its socket, whose name it
-# puts in WESTON_SOCKET. Needs weston.
+# start_weston WIDTH HEIGHT [SETTING...]: a weston compositor, WIDTH x HEIGHT,
+# nested in the private X server when there is one (start_x first: its
+# pointer and keyboard are weston's), else headless, with no tie to any X
+# server; its shell settings ("key=value") added to the defaults; waits for
+# its socket, whose name it puts in WESTON_SOCKET. Needs weston.
 start_weston() {
+    local backend=headless-backend.so
+    [ -z "${DISPLAY:-}" ] || backend=x11-backend.so
     export XDG_RUNTIME_DIR="$WORK/runtime"
     mkdir -p -m 700 "$XDG_RUNTIME_DIR"
     WESTON_SOCKET="vending-test-$$"
@@ -53,7 +66,7 @@ start_weston() {
         printf '[core]\nidle-time=0\n[shell]\npanel-position=none\nlocking=false\n'
         printf '%s\n' "${@:3}"
     } >"$WORK/weston.ini"
-    weston --backend=x11-backend.so --use-pixman --width="$1" --height="$2" \
+    weston --backend="$backend" --use-pixman --width="$1" --height="$2" \
         --socket="$WESTON_SOCKET" --config="$WORK/weston.ini" --idle-time=0 >"$WORK/weston.log" 2>&1 &
     WESTON_PID=$!
     for _ in $(seq 200); do
