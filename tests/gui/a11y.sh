@@ -3,7 +3,7 @@
 # SPDX-License-Identifier: MIT
 #
 # The machine played through assistive technology alone: on a private X
-# server (or a headless weston), D-Bus session and accessibility bus, a
+# server (or a weston nested in it), D-Bus session and accessibility bus, a
 # screen reader's library (pyatspi) walks the window's accessible tree and
 # buys a drink through it.
 # Usage: a11y.sh [--wayland] PROGRAM
@@ -20,9 +20,7 @@ fi
 BUS_PID=""
 trap 'stop "$BUS_PID"; cleanup' EXIT
 
-# The Wayland client needs no X server, and its compositor runs headless:
-# the screen reader's side goes through D-Bus alone.
-[ -n "$WAYLAND" ] || start_x
+start_x
 /usr/libexec/at-spi-bus-launcher --launch-immediately >"$WORK/bus.log" 2>&1 &
 BUS_PID=$!
 # The toolkit then talks to the bus without waiting for a screen reader to

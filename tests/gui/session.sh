@@ -38,10 +38,15 @@ fail() {
 }
 
 # start_x: an X server of its own on the first free display, 1024 x 768 or
-# as big as XVFB_SCREEN says ("2048x1536x24").
+# as big as XVFB_SCREEN says ("2048x1536x24"). It never resets: an X server
+# resets when its last client leaves and drops every connection still being
+# set up, so a short-lived client (the accessibility bus launcher, a quick
+# xdotool) leaving just as the program or weston connects would make that
+# connection fail.
 start_x() {
     exec {fd}>"$WORK/display"
-    Xvfb -displayfd "$fd" -screen 0 "${XVFB_SCREEN:-1024x768x24}" -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+    Xvfb -displayfd "$fd" -screen 0 "${XVFB_SCREEN:-1024x768x24}" -nolisten tcp -noreset \
+        >"$WORK/xvfb.log" 2>&1 &
     XVFB_PID=$!
     for _ in $(seq 100); do
         [ -s "$WORK/display" ] && break
@@ -51,14 +56,11 @@ start_x() {
     export DISPLAY=":$(head -n1 "$WORK/display")"
 }
 
-# start_weston WIDTH HEIGHT [SETTING...]: a weston compositor, WIDTH x HEIGHT,
-# nested in the private X server when there is one (start_x first: its
-# pointer and keyboard are weston's), else headless, with no tie to any X
-# server; its shell settings ("key=value") added to the defaults; waits for
-# its socket, whose name it puts in WESTON_SOCKET. Needs weston.
+# start_weston WIDTH HEIGHT [SETTING...]: a weston compositor nested in the
+# private X server (start_x first), WIDTH x HEIGHT, its shell settings
+# ("key=value") added to the defaults; waits for its socket, whose name it
+# puts in WESTON_SOCKET. Needs weston.
 start_weston() {
-    local backend=headless-backend.so
-    [ -z "${DISPLAY:-}" ] || backend=x11-backend.so
     export XDG_RUNTIME_DIR="$WORK/runtime"
     mkdir -p -m 700 "$XDG_RUNTIME_DIR"
     WESTON_SOCKET="vending-test-$$"
@@ -66,7 +68,7 @@ start_weston() {
         printf '[core]\nidle-time=0\n[shell]\npanel-position=none\nlocking=false\n'
         printf '%s\n' "${@:3}"
     } >"$WORK/weston.ini"
-    weston --backend="$backend" --use-pixman --width="$1" --height="$2" \
+    weston --backend=x11-backend.so --use-pixman --width="$1" --height="$2" \
         --socket="$WESTON_SOCKET" --config="$WORK/weston.ini" --idle-time=0 >"$WORK/weston.log" 2>&1 &
     WESTON_PID=$!
     for _ in $(seq 200); do
