@@ -38,11 +38,13 @@ fail() {
 }
 
 # start_x: an X server of its own on the first free display, 1024 x 768 or
-# as big as XVFB_SCREEN says ("2048x1536x24"). It never resets: an X server
-# resets when its last client leaves and drops every connection still being
-# set up, so a short-lived client (the accessibility bus launcher, a quick
-# xdotool) leaving just as the program or weston connects would make that
-# connection fail.
+# as big as XVFB_SCREEN says ("2048x1536x24"). It never resets. Servers of
+# tests started alongside look for their free display from :0 up and, on a
+# display taken, remove the socket file they made for it, which is this
+# server's; an X server resets whenever its last client leaves (the
+# accessibility bus launcher, a quick xdotool), makes the lost socket file
+# again as it does, and connections arriving then are dropped or never
+# answered: the program, xdotool or weston could not open the display.
 start_x() {
     exec {fd}>"$WORK/display"
     Xvfb -displayfd "$fd" -screen 0 "${XVFB_SCREEN:-1024x768x24}" -nolisten tcp -noreset \
