@@ -38,11 +38,11 @@ fail() {
 }
 
 # start_x: an X server of its own on the first free display, 1024 x 768 or
-# as big as XVFB_SCREEN says ("2048x1536x24"). It never resets. Servers of
-# tests started alongside look for their free display from :0 up and, on a
-# display taken, remove the socket file they made for it, which is this
-# server's; an X server resets whenever its last client leaves (the
-# accessibility bus launcher, a quick xdotool), makes the lost socket file
+# as big as XVFB_SCREEN says ("2048x1536x24"). It never resets. The server
+# of a test that is ending gives its display up before it removes its socket
+# file, so the file it removes can be that of a server that has just taken
+# the display; an X server resets whenever its last client leaves (the
+# accessibility bus launcher, a quick xdotool), makes a lost socket file
 # again as it does, and connections arriving then are dropped or never
 # answered: the program, xdotool or weston could not open the display.
 start_x() {
