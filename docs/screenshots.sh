@@ -27,8 +27,18 @@ take() { # take SCALE OUTFILE
         at 700 600 # the pointer out of the picture
         can_in_tray() { [ "$(count_colour $((80 * r)) $((467 * r)) $((119 * r)) $((58 * r)) red)" -gt $((1500 * r * r)) ]; }
         wait_for 10 can_in_tray || fail "the can did not reach the tray"
+        wait_steady 10 0.3 $((60 * r)) $((440 * r)) $((180 * r)) $((90 * r)) || fail "the can did not come to rest"
+        # The display scrolls on: wait for the frame the committed picture shows.
+        display=($((304 * r)) $((8 * r)) $((241 * r)) $((33 * r)))
+        if [ -f "$2" ]; then
+            convert "$2" -crop "${display[2]}x${display[3]}+${display[0]}+${display[1]}" +repage "$WORK/display.png"
+            wait_for 40 same_as "$WORK/display.png" "${display[@]}" ||
+                echo "the display never showed what the committed picture shows" >&2
+        fi
         read -r w h < <(xdotool getwindowgeometry "$WIN" | sed -n "s/.*Geometry: \([0-9]*\)x\([0-9]*\).*/\1 \2/p")
-        convert "$WORK/shot.png" -crop "${w}x${h}+${WIN_X}+${WIN_Y}" +repage "$2"
+        convert "$WORK/shot.png" -crop "${w}x${h}+${WIN_X}+${WIN_Y}" +repage "$WORK/window.png"
+        [ ! -f "$2" ] || echo "$(basename "$2"): $(compare -metric AE "$2" "$WORK/window.png" null: 2>&1) pixels differ from the committed picture"
+        mv "$WORK/window.png" "$2"
     ' "$here" "$program" "$2"
 }
 
