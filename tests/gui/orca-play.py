@@ -32,10 +32,33 @@ def fail(message):
     raise SystemExit("FAIL: " + message)
 
 
+# What the test exits with when it cannot run here (CTest's SKIP_RETURN_CODE).
+SKIPPED = 77
+ISOLATED = ["unshare", "--map-current-user", "--pid", "--mount-proc", "--kill-child"]
+
+
+def own_namespace():
+    """The command that runs Orca in a process namespace of its own, or [] where
+    the system allows none (a chroot refuses new user and mount namespaces).
+    Orca refuses to start beside another Orca of the same user, and the user
+    may be running one: without a namespace the test runs only when none
+    runs, and is skipped otherwise."""
+    probe = subprocess.run(ISOLATED + ["true"], stdout=subprocess.DEVNULL,
+                           stderr=subprocess.DEVNULL)
+    if probe.returncode == 0:
+        return ISOLATED
+    others = subprocess.run(["pgrep", "-u", str(os.getuid()), "-x", "orca"],
+                            stdout=subprocess.PIPE, text=True).stdout.split()
+    if others:
+        print("SKIP: another Orca of this user is running (" + " ".join(others) +
+              "), and this system gives the test no process namespace of its own")
+        raise SystemExit(SKIPPED)
+    return []
+
+
 class Orca:
     """Orca, with settings of its own and no speech server, in a process
-    namespace of its own: Orca refuses to start beside another Orca of the
-    same user, and other tests or the user may be running one."""
+    namespace of its own where the system allows one (see own_namespace)."""
 
     def __init__(self):
         home = os.path.join(WORK, "orca-home")
@@ -55,8 +78,7 @@ class Orca:
         self.lines = []
         self.lock = threading.Lock()
         self.process = subprocess.Popen(
-            ["unshare", "--map-current-user", "--pid", "--mount-proc", "--kill-child",
-             "orca", "--user-prefs", prefs, "--debug-file", "/dev/stdout"],
+            own_namespace() + ["orca", "--user-prefs", prefs, "--debug-file", "/dev/stdout"],
             stdin=subprocess.DEVNULL, stdout=terminal, stderr=subprocess.STDOUT, env=env,
             start_new_session=True)
         os.close(terminal)

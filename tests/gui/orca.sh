@@ -21,5 +21,7 @@ dbus-update-activation-environment DISPLAY
 unset QT_LINUX_ACCESSIBILITY_ALWAYS_ON
 start_app "$1"
 # Debian's python3, which holds Orca's modules, whatever python3 comes first.
-/usr/bin/python3 "$(dirname "$0")/orca-play.py" "$WORK" "$WIN" ||
-    fail "playing with Orca (program output: $(cat "$WORK/app.log"))"
+status=0
+/usr/bin/python3 "$(dirname "$0")/orca-play.py" "$WORK" "$WIN" || status=$?
+[ "$status" != 77 ] || exit 77 # skipped: see own_namespace in orca-play.py
+[ "$status" = 0 ] || fail "playing with Orca (program output: $(cat "$WORK/app.log"))"
