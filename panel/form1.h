@@ -80,7 +80,7 @@ private:
     bool m_pressing = false;
     QStringList m_told;         // during a press, what a screen reader hears after it
     bool m_soldOutTold = false; // and not yet shown by the display
-    qreal m_ratio;                          // the device pixel ratio of the screen the window is on
+    qreal m_ratio;              // the device pixel ratio of the screen the window is on
     const Background* m_background;
     bool m_painted = false;
     bool m_complete = false;
