@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: MIT
 
 #include "desktopsession.h"
-#include "panel/form1.h"
-#include "panel/titleframe.h"
+#include "panel/chrome/titleframe.h"
+#include "panel/window/form1.h"
 
 #include <QApplication>
 

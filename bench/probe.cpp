@@ -19,7 +19,7 @@
 // happenings before it: a display tick, a can tick or an input. A timer tick
 // is timed when its timer event reaches the timer, just before timeout.
 
-#include "panel/form1.h"
+#include "panel/window/form1.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

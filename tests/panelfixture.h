@@ -3,7 +3,7 @@
 
 #pragma once
 
-#include "panel/form1.h"
+#include "panel/window/form1.h"
 
 #include <QLabel>
 #include <QLineEdit>

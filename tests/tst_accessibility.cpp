@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Orvanel
 // SPDX-License-Identifier: MIT
-#include "panel/layout.h"
-#include "panel/titleframe.h"
+#include "panel/art/layout.h"
+#include "panel/chrome/titleframe.h"
 #include "paneltest.h"
 
 #include <QAccessible>

@@ -3,9 +3,9 @@
 
 #include "core/coins.h"
 #include "glyphruns.h"
-#include "panel/changebox.h"
-#include "panel/fonts.h"
-#include "panel/layout.h"
+#include "panel/art/layout.h"
+#include "panel/widgets/changebox.h"
+#include "panel/widgets/fonts.h"
 #include "panelfixture.h"
 
 #include <QApplication>

@@ -5,8 +5,8 @@
 #include "core/currency.h"
 #include "core/machinestate.h"
 #include "core/vending.h"
-#include "panel/artwork.h"
-#include "panel/layout.h"
+#include "panel/art/artwork.h"
+#include "panel/art/layout.h"
 #include "panelfixture.h"
 
 #include <QApplication>

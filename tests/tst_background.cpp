@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 Orvanel
 // SPDX-License-Identifier: MIT
-#include "panel/artwork.h"
-#include "panel/background.h"
-#include "panel/backgroundfile.h"
-#include "panel/windowbackground.h"
+#include "panel/art/artwork.h"
+#include "panel/art/background.h"
+#include "panel/art/backgroundfile.h"
+#include "panel/art/windowbackground.h"
 
 #include <QTest>
 

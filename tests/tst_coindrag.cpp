@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: MIT
 
 #include "interruption.h"
-#include "panel/artwork.h"
-#include "panel/coindrag.h"
+#include "panel/art/artwork.h"
+#include "panel/input/coindrag.h"
 #include "paneltest.h"
 
 #include <QApplication>

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: MIT
 
 #include "glyphruns.h"
-#include "panel/fonts.h"
+#include "panel/widgets/fonts.h"
 
 #include <QLocale>
 #include <QRawFont>

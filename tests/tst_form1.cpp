@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: MIT
 
 #include "interruption.h"
-#include "panel/artwork.h"
+#include "panel/art/artwork.h"
 #include "paneltest.h"
 
 #include <QAccessible>

@@ -2,10 +2,10 @@
 // SPDX-License-Identifier: MIT
 
 #include "interruption.h"
-#include "panel/coindrag.h"
-#include "panel/form1.h"
-#include "panel/titlebar.h"
-#include "panel/titleframe.h"
+#include "panel/chrome/titlebar.h"
+#include "panel/chrome/titleframe.h"
+#include "panel/input/coindrag.h"
+#include "panel/window/form1.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Orvanel
 // SPDX-License-Identifier: MIT
 
-#include "panel/layout.h"
+#include "panel/art/layout.h"
 
 #include "core/dispense.h"
 

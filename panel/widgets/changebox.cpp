@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 Orvanel
 // SPDX-License-Identifier: MIT
 
-#include "panel/changebox.h"
+#include "panel/widgets/changebox.h"
 
-#include "panel/fonts.h"
+#include "panel/widgets/fonts.h"
 
 #include <QStyle>
 #include <QStyleOptionFrame>

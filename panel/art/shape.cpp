@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Orvanel
 // SPDX-License-Identifier: MIT
 
-#include "panel/shape.h"
+#include "panel/art/shape.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Orvanel
 // SPDX-License-Identifier: MIT
 
-#include "panel/artwork.h"
+#include "panel/art/artwork.h"
 
 #include <QFile>
 #include <QGuiApplication>

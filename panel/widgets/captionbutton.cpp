@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Orvanel
 // SPDX-License-Identifier: MIT
 
-#include "panel/captionbutton.h"
+#include "panel/widgets/captionbutton.h"
 
 #include <QKeyEvent>
 #include <QStyleOptionButton>

@@ -1,12 +1,12 @@
 // SPDX-FileCopyrightText: 2026 Orvanel
 // SPDX-License-Identifier: MIT
 
-#include "panel/coindrag.h"
+#include "panel/input/coindrag.h"
 
-#include "panel/artwork.h"
-#include "panel/layout.h"
-#include "panel/ownsurface.h"
-#include "panel/pointerloss.h"
+#include "panel/art/artwork.h"
+#include "panel/art/layout.h"
+#include "panel/platform/ownsurface.h"
+#include "panel/platform/pointerloss.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 Orvanel
 // SPDX-License-Identifier: MIT
-#include "panel/backgroundfile.h"
+#include "panel/art/backgroundfile.h"
 
 #include <QtEndian>
 

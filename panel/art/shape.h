@@ -3,7 +3,7 @@
 
 #pragma once
 
-#include "panel/layout.h"
+#include "panel/art/layout.h"
 
 class QPainter;
 

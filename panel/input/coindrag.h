@@ -4,8 +4,8 @@
 #pragma once
 
 #include "core/coins.h"
-#include "panel/artwork.h"
-#include "panel/dragimage.h"
+#include "panel/art/artwork.h"
+#include "panel/input/dragimage.h"
 
 #include <QCursor>
 #include <QHash>

@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 Orvanel
 // SPDX-License-Identifier: MIT
-#include "panel/focusring.h"
+#include "panel/widgets/focusring.h"
 
-#include "panel/accessibility.h"
+#include "panel/a11y/accessibility.h"
 
 #include <QApplication>
 #include <QPainter>

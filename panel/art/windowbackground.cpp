@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 Orvanel
 // SPDX-License-Identifier: MIT
-#include "panel/windowbackground.h"
+#include "panel/art/windowbackground.h"
 
-#include "panel/backgroundfile.h"
+#include "panel/art/backgroundfile.h"
 
 #include <QResource>
 

@@ -1,10 +1,10 @@
 // SPDX-FileCopyrightText: 2026 Orvanel
 // SPDX-License-Identifier: MIT
-#include "panel/panelaccess.h"
+#include "panel/a11y/panelaccess.h"
 
-#include "panel/accessibility.h"
-#include "panel/focusring.h"
-#include "panel/layout.h"
+#include "panel/a11y/accessibility.h"
+#include "panel/art/layout.h"
+#include "panel/widgets/focusring.h"
 
 #include <QLabel>
 #include <QWidget>

@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 Orvanel
 // SPDX-License-Identifier: MIT
 
-#include "panel/picturebutton.h"
+#include "panel/widgets/picturebutton.h"
 
-#include "panel/pointerloss.h"
+#include "panel/platform/pointerloss.h"
 
 #include <QApplication>
 #include <QHash>

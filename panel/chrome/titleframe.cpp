@@ -1,10 +1,10 @@
 // SPDX-FileCopyrightText: 2026 Orvanel
 // SPDX-License-Identifier: MIT
 
-#include "panel/titleframe.h"
+#include "panel/chrome/titleframe.h"
 
-#include "panel/accessibility.h"
-#include "panel/titlebar.h"
+#include "panel/a11y/accessibility.h"
+#include "panel/chrome/titlebar.h"
 
 #include <QEvent>
 #include <QGuiApplication>

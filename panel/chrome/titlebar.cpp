@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Orvanel
 // SPDX-License-Identifier: MIT
 
-#include "panel/titlebar.h"
+#include "panel/chrome/titlebar.h"
 
 #include <QAbstractButton>
 #include <QMouseEvent>

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "panel/background.h"
+#include "panel/art/background.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

@@ -1,24 +1,24 @@
 // SPDX-FileCopyrightText: 2026 Orvanel
 // SPDX-License-Identifier: MIT
 
-#include "panel/form1.h"
+#include "panel/window/form1.h"
 
 #include "core/currency.h"
 #include "core/dispense.h"
 #include "core/prices.h"
 #include "core/vending.h"
 #include "display/display.h"
-#include "panel/accessibility.h"
-#include "panel/artwork.h"
-#include "panel/captionbutton.h"
-#include "panel/changebox.h"
-#include "panel/coindrag.h"
-#include "panel/fonts.h"
-#include "panel/layout.h"
-#include "panel/panelaccess.h"
-#include "panel/picture.h"
-#include "panel/picturebutton.h"
-#include "panel/windowbackground.h"
+#include "panel/a11y/accessibility.h"
+#include "panel/a11y/panelaccess.h"
+#include "panel/art/artwork.h"
+#include "panel/art/layout.h"
+#include "panel/art/windowbackground.h"
+#include "panel/input/coindrag.h"
+#include "panel/widgets/captionbutton.h"
+#include "panel/widgets/changebox.h"
+#include "panel/widgets/fonts.h"
+#include "panel/widgets/picture.h"
+#include "panel/widgets/picturebutton.h"
 
 #include <QApplication>
 #include <QGuiApplication>

@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 Orvanel
 // SPDX-License-Identifier: MIT
-#include "panel/accessibility.h"
+#include "panel/a11y/accessibility.h"
 
 #include <QAbstractButton>
 #include <QAccessible>

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Orvanel
 // SPDX-License-Identifier: MIT
 
-#include "panel/picture.h"
+#include "panel/widgets/picture.h"
 
 #include <QPaintEvent>
 #include <QPainter>

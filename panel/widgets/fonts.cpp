@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Orvanel
 // SPDX-License-Identifier: MIT
 
-#include "panel/fonts.h"
+#include "panel/widgets/fonts.h"
 
 #include "core/currency.h"
 

@@ -5,8 +5,8 @@
 // artwork at both pixel ratios and writes the files the program embeds.
 // Usage: vending-compose-background OUTPUT_DIR
 
-#include "panel/background.h"
-#include "panel/backgroundfile.h"
+#include "panel/art/background.h"
+#include "panel/art/backgroundfile.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "core/machinestate.h"
-#include "panel/layout.h"
+#include "panel/art/layout.h"
 
 #include <QImage>
 #include <QRegion>

@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 Orvanel
 // SPDX-License-Identifier: MIT
-#include "panel/background.h"
+#include "panel/art/background.h"
 
-#include "panel/artwork.h"
-#include "panel/shape.h"
+#include "panel/art/artwork.h"
+#include "panel/art/shape.h"
 
 #include <QPainter>
 
