@@ -4,7 +4,6 @@
 
 #include "panel/a11y/accessibility.h"
 #include "panel/art/layout.h"
-#include "panel/widgets/focusring.h"
 
 #include <QLabel>
 #include <QWidget>
@@ -33,15 +32,10 @@ void exposePanel(QWidget* window, const QString& reading, const PanelActions& ac
     }
     setReadingOrder(order);
 
-    auto* ring = new FocusRing(window);
     for (const Control& control : panelLayout()) {
         QWidget* widget = window->findChild<QWidget*>(controlName(control));
         if (!widget)
             continue;
-        if (control.kind == Kind::PushButton || control.kind == Kind::PictureButton)
-            ring->add(widget, FocusRing::Place::Outside);
-        else if (control.kind == Kind::TextBox) // black inside, the label close above
-            ring->add(widget, FocusRing::Place::Inside);
         if (control.kind == Kind::Line || control.kind == Kind::Rectangle ||
             control.name == "imgIcon") { // never on the window
             hideFromAssistiveTechnology(widget);

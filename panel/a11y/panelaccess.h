@@ -20,5 +20,4 @@ struct PanelActions {
 // reader needs: the window a frame, decoration out of the tree, coins that
 // insert themselves, selections that buy, the display read as a whole
 // (`reading` to begin with), the change box labelled, a sensible order.
-// The control with the keyboard focus shows a ring around it.
 void exposePanel(QWidget* window, const QString& reading, const PanelActions& actions);

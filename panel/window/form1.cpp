@@ -16,6 +16,7 @@
 #include "panel/input/coindrag.h"
 #include "panel/widgets/captionbutton.h"
 #include "panel/widgets/changebox.h"
+#include "panel/widgets/focusring.h"
 #include "panel/widgets/fonts.h"
 #include "panel/widgets/picture.h"
 #include "panel/widgets/picturebutton.h"
@@ -117,6 +118,7 @@ Form1::Form1(QWidget* parent)
                          pressSelection(m_state, *this, index);
                          releaseSelection(m_state, *this);
                      }});
+    ringFocus();
 
     m_displayTimer.setObjectName("timerDisplay");
     m_canTimer.setObjectName("timerCanOut");
@@ -201,6 +203,14 @@ void Form1::setFocusOrder() {
     setTabOrder(m_selections.back(), m_change);
     setTabOrder(m_change, m_moneyBack);
     m_selections.front()->setFocus();
+}
+
+void Form1::ringFocus() {
+    auto* ring = new FocusRing(this);
+    ring->add(m_moneyBack, FocusRing::Place::Outside);
+    ring->add(m_change, FocusRing::Place::Inside); // black inside, the label close above
+    for (PictureButton* selection : m_selections)
+        ring->add(selection, FocusRing::Place::Outside);
 }
 
 QWidget* Form1::buildControl(const Control& control) {

@@ -55,6 +55,8 @@ private:
     // Connects the controls to the machine's operations.
     void wireControls();
     void setFocusOrder();
+    // The control with the keyboard focus shows a ring around it.
+    void ringFocus();
 
     void setDisplayText(const QString& text) override;
     void setChangeText(const QString& text) override;
