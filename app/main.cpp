@@ -3,7 +3,7 @@
 
 #include "desktopsession.h"
 #include "panel/chrome/titleframe.h"
-#include "panel/window/form1.h"
+#include "panel/window/machinewindow.h"
 
 #include <QApplication>
 
@@ -18,7 +18,7 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("vending-machine");
     QGuiApplication::setDesktopFileName("org.orvanel.VendingMachine");
-    std::unique_ptr<QWidget> window = std::make_unique<Form1>();
+    std::unique_ptr<QWidget> window = std::make_unique<MachineWindow>();
     if (TitleFrame::neededHere())
         window = std::make_unique<TitleFrame>(window.release()); // the frame owns the panel
     window->show();

@@ -100,7 +100,7 @@ private slots:
     // Where the program draws its own title bar, that window is the frame,
     // with the title bar and the panel in it, and still nothing is unnamed.
     void insideItsOwnTitleFrameEveryNodeIsNamed() {
-        auto* form = new Form1;
+        auto* form = new MachineWindow;
         TitleFrame window(form);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));

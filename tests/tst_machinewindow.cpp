@@ -13,7 +13,7 @@
 #include <QPushButton>
 #include <QTest>
 
-class TestForm1 : public PanelTest {
+class TestMachineWindow : public PanelTest {
     Q_OBJECT
 
     // The colour at window point `point` of a grab of the window.
@@ -376,5 +376,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestForm1)
-#include "tst_form1.moc"
+QTEST_MAIN(TestMachineWindow)
+#include "tst_machinewindow.moc"

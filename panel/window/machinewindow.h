@@ -21,18 +21,18 @@ class QPushButton;
 struct Background;
 struct Control;
 
-// The machine's one window. It owns the machine's state and its two timers,
-// turns the user's input and the timers' ticks into the machine's
-// operations, and carries out what they ask of the panel. Its controls are
-// named as in the layout, so they can be found with findChild. What never
-// changes it draws itself from one background picture; the controls that
-// take input or change keep a widget each.
-class Form1 : public QWidget, private PanelOps {
+// The machine's one window, whose object name is "Form1". It owns the
+// machine's state and its two timers, turns the user's input and the timers'
+// ticks into the machine's operations, and carries out what they ask of the
+// panel. Its controls are named as in the layout, so they can be found with
+// findChild. What never changes it draws itself from one background
+// picture; the controls that take input or change keep a widget each.
+class MachineWindow : public QWidget, private PanelOps {
     Q_OBJECT
 
 public:
-    explicit Form1(QWidget* parent = nullptr);
-    ~Form1() override;
+    explicit MachineWindow(QWidget* parent = nullptr);
+    ~MachineWindow() override;
 
     const MachineState& state() const { return m_state; }
     const CoinDrag& drag() const { return *m_drag; }

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Orvanel
 // SPDX-License-Identifier: MIT
 
-#include "panel/window/form1.h"
+#include "panel/window/machinewindow.h"
 
 #include "core/currency.h"
 #include "core/dispense.h"
@@ -93,8 +93,9 @@ void setPeriod(QTimer& timer, int periodMs) {
 
 } // namespace
 
-Form1::Form1(QWidget* parent)
+MachineWindow::MachineWindow(QWidget* parent)
     : QWidget(parent), m_background(windowBackground(qApp->devicePixelRatio())) {
+    setObjectName(QStringLiteral("Form1"));
     setWindowTitle(WINDOW_TITLE);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
@@ -134,23 +135,23 @@ Form1::Form1(QWidget* parent)
         move(screen->availableGeometry().center() - rect().center());
 }
 
-Form1::~Form1() {
+MachineWindow::~MachineWindow() {
     // Closing the window lets go of a held selection, and by the time the
     // base class closes it the machine's state is gone.
     for (PictureButton* button : findChildren<PictureButton*>())
         disconnect(button, nullptr, this, nullptr);
 }
 
-void Form1::paintEvent(QPaintEvent*) {
+void MachineWindow::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.drawImage(QPoint(), m_background.picture); // clipped to what needs painting
     if (!m_painted) {
         m_painted = true;
-        QTimer::singleShot(0, this, &Form1::afterFirstFrame);
+        QTimer::singleShot(0, this, &MachineWindow::afterFirstFrame);
     }
 }
 
-void Form1::afterFirstFrame() {
+void MachineWindow::afterFirstFrame() {
     setWindowIcon(appIcon());
     m_drag->loadPointers();
     m_can->setPixmap(artwork(findControl("imgCan")->look.image, qApp->devicePixelRatio()));
@@ -162,7 +163,7 @@ void Form1::afterFirstFrame() {
     emit completed();
 }
 
-void Form1::createControls() {
+void MachineWindow::createControls() {
     // Bottom first, so that each control lies above those built before it.
     const auto controls = panelLayout();
     for (auto it = controls.rbegin(); it != controls.rend(); ++it) {
@@ -182,7 +183,7 @@ void Form1::createControls() {
     m_canTop = static_cast<float>(can.top);
 }
 
-void Form1::wireControls() {
+void MachineWindow::wireControls() {
     connect(m_moneyBack, &QPushButton::clicked, this, [this] { refund(m_state, *this); });
     for (int i = 0; i < SELECTION_COUNT; ++i) {
         connect(m_selections[i], &PictureButton::mouseDown, this,
@@ -197,7 +198,7 @@ void Form1::wireControls() {
         m_drag->addSource(findChild<QWidget*>(text(coin.picture)), coin.source);
 }
 
-void Form1::setFocusOrder() {
+void MachineWindow::setFocusOrder() {
     for (int i = 1; i < SELECTION_COUNT; ++i)
         setTabOrder(m_selections[i - 1], m_selections[i]);
     setTabOrder(m_selections.back(), m_change);
@@ -205,7 +206,7 @@ void Form1::setFocusOrder() {
     m_selections.front()->setFocus();
 }
 
-void Form1::ringFocus() {
+void MachineWindow::ringFocus() {
     auto* ring = new FocusRing(this);
     ring->add(m_moneyBack, FocusRing::Place::Outside);
     ring->add(m_change, FocusRing::Place::Inside); // black inside, the label close above
@@ -213,7 +214,7 @@ void Form1::ringFocus() {
         ring->add(selection, FocusRing::Place::Outside);
 }
 
-QWidget* Form1::buildControl(const Control& control) {
+QWidget* MachineWindow::buildControl(const Control& control) {
     const Look& look = control.look;
     switch (control.kind) {
     case Kind::PushButton: {
@@ -261,25 +262,25 @@ QWidget* Form1::buildControl(const Control& control) {
     return nullptr;
 }
 
-void Form1::setDisplayText(const QString& text) {
+void MachineWindow::setDisplayText(const QString& text) {
     m_display->setText(text);
     if (m_reading.show(text, m_state.marqueeText))
         announceReading(m_display, m_reading.text());
 }
 
-void Form1::setChangeText(const QString& text) {
+void MachineWindow::setChangeText(const QString& text) {
     m_change->setText(text);
 }
 
-void Form1::setCanTop(float twips) {
+void MachineWindow::setCanTop(float twips) {
     m_canTop = twips;
     m_can->move(m_can->x(), toPixels(twips));
 }
 
-void Form1::setDisplayTimer(int periodMs) {
+void MachineWindow::setDisplayTimer(int periodMs) {
     setPeriod(m_displayTimer, periodMs);
 }
 
-void Form1::setCanTimer(int periodMs) {
+void MachineWindow::setCanTimer(int periodMs) {
     setPeriod(m_canTimer, periodMs);
 }
