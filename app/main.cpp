@@ -3,6 +3,7 @@
 
 #include "desktopsession.h"
 #include "panel/chrome/titleframe.h"
+#include "panel/platform/platform.h"
 #include "panel/window/machinewindow.h"
 
 #include <QApplication>
@@ -19,7 +20,7 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName("vending-machine");
     QGuiApplication::setDesktopFileName("org.orvanel.VendingMachine");
     std::unique_ptr<QWidget> window = std::make_unique<MachineWindow>();
-    if (TitleFrame::neededHere())
+    if (drawsOwnTitleBar())
         window = std::make_unique<TitleFrame>(window.release()); // the frame owns the panel
     window->show();
     return QApplication::exec();

@@ -7,6 +7,7 @@
 #include "core/vending.h"
 #include "panel/art/artwork.h"
 #include "panel/art/layout.h"
+#include "panel/input/pointers.h"
 #include "panelfixture.h"
 
 #include <QApplication>

@@ -4,6 +4,7 @@
 #include "interruption.h"
 #include "panel/art/artwork.h"
 #include "panel/input/coindrag.h"
+#include "panel/input/pointers.h"
 #include "paneltest.h"
 
 #include <QApplication>

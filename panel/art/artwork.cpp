@@ -4,7 +4,6 @@
 #include "panel/art/artwork.h"
 
 #include <QFile>
-#include <QGuiApplication>
 #include <QIcon>
 #include <QImageReader>
 
@@ -18,8 +17,6 @@ struct Art {
 constexpr Art PICTURES[] = {
 #include "pictures.inc"
 };
-
-constexpr QPoint HAND_HOT_SPOT(12, 1);
 
 QString resource(std::string_view name, std::string_view suffix) {
     return QStringLiteral(":/art/%1.%2")
@@ -79,17 +76,8 @@ QPixmap coinIcon(std::string_view name, qreal devicePixelRatio) {
     return sharpest(name, "ico", devicePixelRatio);
 }
 
-QCursor handCursor(Hand hand) {
-    return handCursor(hand, qGuiApp->devicePixelRatio());
-}
-
-QCursor handCursor(Hand hand, qreal devicePixelRatio) {
-    const QPixmap image =
-        sharpest(hand == Hand::Pointing ? "hand" : "handno", "cur", devicePixelRatio);
-    // The X11 pointer takes the pixmap's pixels as they are and its hot spot
-    // in those pixels, whatever the pixmap's ratio.
-    const QPoint hotSpot = HAND_HOT_SPOT * image.devicePixelRatio();
-    return QCursor(image, hotSpot.x(), hotSpot.y());
+QPixmap handPicture(Hand hand, qreal devicePixelRatio) {
+    return sharpest(hand == Hand::Pointing ? "hand" : "handno", "cur", devicePixelRatio);
 }
 
 QIcon appIcon() {

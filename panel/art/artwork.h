@@ -3,7 +3,6 @@
 
 #pragma once
 
-#include <QCursor>
 #include <QImage>
 #include <QPixmap>
 
@@ -22,12 +21,14 @@ QPixmap coinIcon(std::string_view name, qreal devicePixelRatio = 1.0);
 
 enum class Hand { Pointing, Refusing };
 
-// The hand pointers that tell whether a coin may be dropped: 32 x 32
-// device-independent pixels with the hot spot at (12, 1), drawn from the
-// double-size rendering above a `devicePixelRatio` of 1. Without a ratio,
-// the application's.
-QCursor handCursor(Hand hand);
-QCursor handCursor(Hand hand, qreal devicePixelRatio);
+// The point of a hand pointer's picture that marks where it points, in
+// device-independent pixels.
+inline constexpr QPoint HAND_HOT_SPOT(12, 1);
+
+// The pictures of the hand pointers that tell whether a coin may be dropped:
+// 32 x 32 device-independent pixels, the double-size rendering above a
+// `devicePixelRatio` of 1.
+QPixmap handPicture(Hand hand, qreal devicePixelRatio);
 
 // The window and program icon.
 QIcon appIcon();

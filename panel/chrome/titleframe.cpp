@@ -7,7 +7,6 @@
 #include "panel/chrome/titlebar.h"
 
 #include <QEvent>
-#include <QGuiApplication>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -27,10 +26,6 @@ TitleFrame::TitleFrame(QWidget* content)
     layout->addWidget(m_bar);
     layout->addWidget(content);
     setFixedSize(content->width() + 2 * BORDER, TitleBar::HEIGHT + content->height() + BORDER);
-}
-
-bool TitleFrame::neededHere() {
-    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
 void TitleFrame::paintEvent(QPaintEvent*) {

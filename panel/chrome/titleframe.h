@@ -20,11 +20,6 @@ public:
     TitleBar* titleBar() const { return m_bar; }
     QWidget* content() const { return m_content; }
 
-    // Whether the program draws its own title bar on this platform: on
-    // Wayland, where the toolkit's own frame shows minimise and maximise
-    // whatever the window asks for.
-    static bool neededHere();
-
 protected:
     void paintEvent(QPaintEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

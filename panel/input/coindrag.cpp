@@ -5,41 +5,15 @@
 
 #include "panel/art/artwork.h"
 #include "panel/art/layout.h"
-#include "panel/platform/ownsurface.h"
-#include "panel/platform/pointerloss.h"
+#include "panel/input/pointers.h"
+#include "panel/platform/platform.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QWidget>
 
 namespace {
-
-constexpr int LARGEST_POINTER = 64; // device-independent pixels; coin icons are shrunk to this
-
-// The coin's icon as a pointer, held at its centre (in the icon's own pixels,
-// as the X11 pointer takes them).
-QCursor coinCursor(const Coin& coin) {
-    QPixmap icon = coinIcon(findControl(coin.picture)->look.image, qApp->devicePixelRatio());
-    const int largest = qRound(LARGEST_POINTER * icon.devicePixelRatio());
-    if (icon.width() > largest || icon.height() > largest) {
-        const qreal ratio = icon.devicePixelRatio();
-        icon = icon.scaled(largest, largest, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-        icon.setDevicePixelRatio(ratio);
-    }
-    return QCursor(icon, icon.width() / 2, icon.height() / 2);
-}
-
-// A dotted outline of `size`, held where the picture was pressed.
-QCursor outlineCursor(QSize size, QPoint hotSpot) {
-    QPixmap outline(size);
-    outline.fill(Qt::transparent);
-    QPainter painter(&outline);
-    painter.setPen(QPen(Qt::black, 2, Qt::DotLine));
-    painter.drawRect(QRect(QPoint(1, 1), size - QSize(2, 2)));
-    return QCursor(outline, hotSpot.x(), hotSpot.y());
-}
 
 int coinIndex(DropSource source) {
     return static_cast<int>(findCoin(source) - COINS.data());
@@ -54,7 +28,7 @@ void CoinDrag::loadPointers() {
     hand(Hand::Refusing) = handCursor(Hand::Refusing);
     hand(Hand::Pointing) = handCursor(Hand::Pointing);
     for (std::size_t i = 0; i < COINS.size(); ++i)
-        m_coinCursor[i] = coinCursor(COINS[i]);
+        m_coinCursor[i] = coinCursor(findControl(COINS[i].picture)->look.image);
     for (auto it = m_sources.cbegin(); it != m_sources.cend(); ++it) {
         if (findCoin(it.value()))
             static_cast<QWidget*>(it.key())->setCursor(m_coinCursor[coinIndex(it.value())]);

@@ -3,7 +3,7 @@
 
 #include "panel/widgets/picturebutton.h"
 
-#include "panel/platform/pointerloss.h"
+#include "panel/platform/platform.h"
 
 #include <QApplication>
 #include <QHash>
