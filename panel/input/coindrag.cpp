@@ -15,14 +15,31 @@
 
 namespace {
 
+// The place of `source` in COINS, or -1 for the can.
 int coinIndex(DropSource source) {
-    return static_cast<int>(findCoin(source) - COINS.data());
+    const Coin* coin = findCoin(source);
+    return coin ? static_cast<int>(coin - COINS.data()) : -1;
 }
+
+// Hands every event it sees to `filter`.
+class Hook : public QObject {
+public:
+    using Filter = std::function<bool(QObject*, QEvent*)>;
+    Hook(QObject* parent, Filter filter) : QObject(parent), m_filter(std::move(filter)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override { return m_filter(watched, event); }
+
+private:
+    Filter m_filter;
+};
 
 } // namespace
 
 CoinDrag::CoinDrag(QWidget* window, QWidget* slot, Drop drop)
-    : QObject(window), m_window(window), m_slot(slot), m_drop(std::move(drop)) {}
+    : QObject(window), m_window(window), m_slot(slot), m_drop(std::move(drop)),
+      m_gesture(new Hook(
+          this, [this](QObject* watched, QEvent* event) { return duringDrag(watched, event); })) {}
 
 void CoinDrag::loadPointers() {
     hand(Hand::Refusing) = handCursor(Hand::Refusing);
@@ -30,14 +47,14 @@ void CoinDrag::loadPointers() {
     for (std::size_t i = 0; i < COINS.size(); ++i)
         m_coinCursor[i] = coinCursor(findControl(COINS[i].picture)->look.image);
     for (auto it = m_sources.cbegin(); it != m_sources.cend(); ++it) {
-        if (findCoin(it.value()))
-            static_cast<QWidget*>(it.key())->setCursor(m_coinCursor[coinIndex(it.value())]);
+        if (const int coin = coinIndex(it.value()); coin >= 0)
+            static_cast<QWidget*>(it.key())->setCursor(m_coinCursor[coin]);
     }
 }
 
 CoinDrag::~CoinDrag() {
-    if (m_dragged)
-        QGuiApplication::restoreOverrideCursor();
+    if (m_drag)
+        end(DragEnd::WindowGone);
 }
 
 void CoinDrag::addSource(QWidget* picture, DropSource source) {
@@ -59,10 +76,9 @@ Under CoinDrag::underPoint(QPoint windowPos) const {
 }
 
 QCursor CoinDrag::dragCursor() const {
-    if (!m_draggedCoin)
-        return m_outline;
-    const auto index = static_cast<std::size_t>(m_draggedCoin - COINS.data());
-    switch (m_dragImage[index]) {
+    if (m_drag->coin < 0)
+        return m_drag->outline;
+    switch (m_dragImage[m_drag->coin]) {
     case DragImage::RefusingHand:
         return hand(Hand::Refusing);
     case DragImage::PointingHand:
@@ -70,22 +86,20 @@ QCursor CoinDrag::dragCursor() const {
     case DragImage::OwnIcon:
         break;
     }
-    return m_coinCursor[index];
+    return m_coinCursor[m_drag->coin];
 }
 
 void CoinDrag::start(QWidget* picture, DropSource source, QPoint pressPos) {
-    m_draggedCoin = findCoin(source);
-    if (!m_draggedCoin)
-        m_outline = outlineCursor(picture->size(), pressPos);
-    m_dragged = source;
+    const int coin = coinIndex(source);
+    m_drag = Dragged{source, coin, coin < 0 ? outlineCursor(picture->size(), pressPos) : QCursor()};
     QGuiApplication::setOverrideCursor(dragCursor());
-    qApp->installEventFilter(this); // for Escape, a lost release and the window losing the mouse
+    qApp->installEventFilter(m_gesture);
 }
 
 void CoinDrag::moveTo(QPoint globalPos) {
-    if (!m_draggedCoin)
+    if (m_drag->coin < 0)
         return;
-    DragImage& image = m_dragImage[static_cast<std::size_t>(m_draggedCoin - COINS.data())];
+    DragImage& image = m_dragImage[m_drag->coin];
     const DragImage next = dragImageOver(underPoint(m_window->mapFromGlobal(globalPos)), image);
     if (next != image) {
         image = next;
@@ -93,77 +107,83 @@ void CoinDrag::moveTo(QPoint globalPos) {
     }
 }
 
-void CoinDrag::finish(std::optional<QPoint> releaseGlobalPos) {
-    const DropSource source = *m_dragged;
-    m_dragged.reset();
-    m_draggedCoin = nullptr;
-    qApp->removeEventFilter(this);
+void CoinDrag::end(DragEnd reason, QPoint releaseGlobalPos) {
+    const DropSource source = m_drag->source;
+    m_drag.reset();
+    qApp->removeEventFilter(m_gesture);
     QGuiApplication::restoreOverrideCursor();
-    if (releaseGlobalPos && underPoint(m_window->mapFromGlobal(*releaseGlobalPos)) == Under::Slot &&
-        ownsSurfaceAt(m_window, *releaseGlobalPos))
-        m_drop(source);
+    switch (reason) {
+    case DragEnd::Drop:
+        if (underPoint(m_window->mapFromGlobal(releaseGlobalPos)) == Under::Slot &&
+            ownsSurfaceAt(m_window, releaseGlobalPos))
+            m_drop(source);
+        break;
+    case DragEnd::PointerLost:
+        forgetPress(m_window);
+        break;
+    case DragEnd::Escape:
+    case DragEnd::LostRelease:
+    case DragEnd::WindowGone:
+        break;
+    }
 }
 
 bool CoinDrag::eventFilter(QObject* watched, QEvent* event) {
+    if (!m_drag &&
+        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick))
+        return pressOnSource(watched, static_cast<QMouseEvent*>(event));
+    return QObject::eventFilter(watched, event);
+}
+
+bool CoinDrag::pressOnSource(QObject* picture, QMouseEvent* mouse) {
+    const auto source = m_sources.constFind(picture);
+    if (source == m_sources.cend() || mouse->button() != Qt::LeftButton)
+        return false;
+    start(static_cast<QWidget*>(picture), *source, mouse->position().toPoint());
+    return true;
+}
+
+bool CoinDrag::duringDrag(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseMove:
     case QEvent::MouseButtonRelease: {
         auto* mouse = static_cast<QMouseEvent*>(event);
-        if (m_dragged && releaseWasLost(mouse))
-            finish(std::nullopt);
-        const auto source = m_sources.constFind(watched);
-        return source != m_sources.cend() &&
-               mouseOnSource(static_cast<QWidget*>(watched), *source, mouse);
+        // The left button is down all through a drag: a new press of it, or
+        // the pointer moving with it up, means its release went elsewhere.
+        const bool left = mouse->button() == Qt::LeftButton;
+        const bool lost =
+            (event->type() == QEvent::MouseButtonPress && left) ||
+            (event->type() == QEvent::MouseMove && !(mouse->buttons() & Qt::LeftButton));
+        if (lost) {
+            end(DragEnd::LostRelease);
+            return event->type() == QEvent::MouseButtonPress && pressOnSource(watched, mouse);
+        }
+        if (!m_sources.contains(watched))
+            return false;
+        switch (event->type()) {
+        case QEvent::MouseMove:
+            moveTo(mouse->globalPosition().toPoint());
+            return true;
+        case QEvent::MouseButtonRelease:
+            if (!left)
+                return false;
+            end(DragEnd::Drop, mouse->globalPosition().toPoint());
+            return true;
+        default: // a press of another button, or a double click, on a source
+            return left;
+        }
     }
     case QEvent::KeyPress:
-        if (m_dragged && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-            finish(std::nullopt);
+        if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+            end(DragEnd::Escape);
             return true;
         }
-        break;
+        return false;
     default:
-        if (m_dragged && losesPointer(m_window, watched, event)) {
-            finish(std::nullopt);
-            forgetPress(m_window);
-        }
-        break;
-    }
-    return QObject::eventFilter(watched, event);
-}
-
-bool CoinDrag::releaseWasLost(const QMouseEvent* mouse) {
-    // The left button is down all through a drag: a new press of it, or the
-    // pointer moving with it up, means its release went elsewhere.
-    if (mouse->type() == QEvent::MouseButtonPress)
-        return mouse->button() == Qt::LeftButton;
-    if (mouse->type() == QEvent::MouseMove)
-        return !(mouse->buttons() & Qt::LeftButton);
-    return false;
-}
-
-bool CoinDrag::mouseOnSource(QWidget* picture, DropSource source, QMouseEvent* mouse) {
-    const bool left = mouse->button() == Qt::LeftButton;
-    switch (mouse->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick:
-        if (!left)
-            return false;
-        if (!m_dragged)
-            start(picture, source, mouse->position().toPoint());
-        return true;
-    case QEvent::MouseMove:
-        if (!m_dragged)
-            return false;
-        moveTo(mouse->globalPosition().toPoint());
-        return true;
-    case QEvent::MouseButtonRelease:
-        if (!m_dragged || !left)
-            return false;
-        finish(mouse->globalPosition().toPoint());
-        return true;
-    default:
+        if (losesPointer(m_window, watched, event))
+            end(DragEnd::PointerLost);
         return false;
     }
 }

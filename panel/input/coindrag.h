@@ -21,13 +21,21 @@ class QWidget;
 // Dragging coins and the can inside the window. A press on a source starts
 // the drag at once; the picture stays put and the pointer shows the drag
 // image, which changes as the pointer crosses the window; letting go over
-// the slot drops the source there. The drag ends with nothing dropped when
-// the button comes up anywhere else, on Escape, or when the window loses
-// the pointer (see losesPointer) or the release is found lost; the next
-// press on a source starts a new drag of it.
+// the slot drops the source there. Every way a drag ends is a DragEnd, and
+// each goes through end(); the next press on a source starts a new drag.
 class CoinDrag : public QObject {
 public:
     using Drop = std::function<void(DropSource)>;
+
+    // How a drag ends. Only Drop, the button let go over the slot, drops
+    // the source there; every end restores the pointer.
+    enum class DragEnd {
+        Drop,        // the button came up, over the slot or anywhere else
+        Escape,      // the user pressed Escape
+        LostRelease, // a press or a move shows the button came up elsewhere
+        PointerLost, // the window lost the pointer (see losesPointer)
+        WindowGone,  // the window is destroyed in the middle of the drag
+    };
 
     CoinDrag(QWidget* window, QWidget* slot, Drop drop);
     ~CoinDrag() override;
@@ -38,23 +46,32 @@ public:
     // shows the default pointer.
     void loadPointers();
 
-    bool isDragging() const { return m_dragged.has_value(); }
+    bool isDragging() const { return m_drag.has_value(); }
     // The drag image of `coin`, kept from drag to drag.
     DragImage dragImage(const Coin& coin) const;
     // What lies under `windowPos`, a point in the window's coordinates.
     Under underPoint(QPoint windowPos) const;
 
 protected:
+    // On the sources: a press starts a drag.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // Handles a mouse event on the drag source `picture` of `source`; true
-    // when it was the drag's.
-    bool mouseOnSource(QWidget* picture, DropSource source, QMouseEvent* mouse);
-    static bool releaseWasLost(const QMouseEvent* mouse);
+    // What is dragged, held from the press to the end.
+    struct Dragged {
+        DropSource source;
+        int coin;        // index in COINS, -1 for the can
+        QCursor outline; // the can's drag image
+    };
+
+    // Application-wide while a drag lasts: everything but its start.
+    bool duringDrag(QObject* watched, QEvent* event);
+    // A press on the source `picture`; true when it started a drag.
+    bool pressOnSource(QObject* picture, QMouseEvent* mouse);
     void start(QWidget* picture, DropSource source, QPoint pressPos);
     void moveTo(QPoint globalPos);
-    void finish(std::optional<QPoint> releaseGlobalPos);
+    // Ends the drag for `reason`; `releaseGlobalPos` is where a Drop let go.
+    void end(DragEnd reason, QPoint releaseGlobalPos = {});
     // The pointer the drag shows now.
     QCursor dragCursor() const;
     QCursor& hand(Hand hand) { return m_hands[static_cast<std::size_t>(hand)]; }
@@ -63,11 +80,10 @@ private:
     QWidget* m_window;
     QWidget* m_slot;
     Drop m_drop;
+    QObject* m_gesture;                    // the application-wide filter, installed while dragging
     QHash<QObject*, DropSource> m_sources; // the pictures that can be dragged
     std::array<DragImage, COINS.size()> m_dragImage{};
     std::array<QCursor, COINS.size()> m_coinCursor;
-    QCursor m_outline;              // the can's, set when its drag starts
     std::array<QCursor, 2> m_hands; // by Hand
-    std::optional<DropSource> m_dragged;
-    const Coin* m_draggedCoin = nullptr; // the coin being dragged, none for the can
+    std::optional<Dragged> m_drag;
 };
