@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Orvanel
 // SPDX-License-Identifier: MIT
 
+#include "coinfixture.h"
 #include "core/coins.h"
 #include "glyphruns.h"
 #include "panel/art/layout.h"
@@ -28,10 +29,10 @@ class TestAmounts : public QObject {
     // Drops coins worth `amount` (whole cents, a multiple of 5) on the slot.
     void pay(double amount) const {
         auto cents = std::llround(amount * 100);
-        for (auto it = COINS.rbegin(); it != COINS.rend(); ++it) {
-            const auto value = std::llround(it->value * 100);
+        for (auto coin = qsizetype(COINS.size()) - 1; coin >= 0; --coin) {
+            const auto value = std::llround(COINS[coin].value * 100);
             for (; cents >= value; cents -= value)
-                panel->insert(QString::fromLatin1(it->picture.substr(3))); // "img2d" is "2d"
+                panel->insert(COIN_WORDS[coin]);
         }
         QCOMPARE(cents, 0);
     }

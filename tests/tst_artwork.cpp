@@ -249,8 +249,7 @@ private slots:
         const qreal ratio = qApp->devicePixelRatio();
         const PanelFixture panel; // the pointers come once the first frame is up
         for (const Coin& coin : COINS) {
-            const Control* control = findControl(coin.picture);
-            QVERIFY(control);
+            const Control* control = &coinControl(coin.source);
             const QPixmap icon = coinIcon(control->look.image, ratio);
             const QSize iconSize = artwork(control->look.image).size();
             QCOMPARE(icon.size(), iconSize * ratio);

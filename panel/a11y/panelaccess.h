@@ -7,8 +7,16 @@
 #include <QString>
 
 #include <functional>
+#include <span>
 
 class QWidget;
+struct Control;
+
+// A control of the layout and the widget it was built as.
+struct PanelControl {
+    const Control* control;
+    QWidget* widget;
+};
 
 // What a screen reader can do on the panel besides reading it.
 struct PanelActions {
@@ -16,8 +24,13 @@ struct PanelActions {
     std::function<void(int)> buy;           // a whole click on a selection
 };
 
-// Makes the controls of `window`, built from the layout, what a screen
+// Makes `window` and its `controls`, built from the layout, what a screen
 // reader needs: the window a frame, decoration out of the tree, coins that
 // insert themselves, selections that buy, the display read as a whole
 // (`reading` to begin with), the change box labelled, a sensible order.
-void exposePanel(QWidget* window, const QString& reading, const PanelActions& actions);
+void exposePanel(QWidget* window, std::span<const PanelControl> controls, const QString& reading,
+                 const PanelActions& actions);
+
+// Gives each of `controls` what assistive technology says of it: its name,
+// with the price for a selection, and how it is used.
+void describePanel(std::span<const PanelControl> controls);

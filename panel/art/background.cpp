@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr std::string_view CAN = "imgCan";
-
 // The selections' pictures lie in a grid of cells under the window's part.
 constexpr int CELL_COLUMNS = 5;
 
@@ -45,7 +43,7 @@ bool drawnInBackground(const Control& control) {
     case Kind::Rectangle:
         return true;
     case Kind::Picture:
-        return !control.look.image.empty() && control.name != CAN;
+        return !control.look.image.empty() && control.role != Role::Can;
     case Kind::PushButton:
     case Kind::TextBox:
     case Kind::PictureButton:

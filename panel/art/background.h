@@ -24,7 +24,7 @@ struct Background {
 };
 
 // Whether `control` is drawn into the background rather than by a widget of
-// its own: the lines and rectangles, and every picture but the can.
+// its own: the lines and rectangles, and every picture but the can, which moves.
 bool drawnInBackground(const Control& control);
 
 // The part of the window that `control` covers in the background, opaquely.

@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include "core/coins.h"
+
 #include <QRect>
 #include <QRgb>
 #include <QString>
@@ -23,6 +25,21 @@ constexpr int toPixels(double twips) {
 enum class Kind { PushButton, TextBox, PictureButton, Line, Picture, Rectangle, Label };
 enum class FontFace { None, Sans, Mono };
 
+// What a control is on the panel, which is what the code asks of it.
+enum class Role {
+    Decoration,    // drawn in the background and nothing else
+    Stand,         // the picture of the drinks stand
+    OffWindow,     // lies outside the window and is never seen
+    Display,       // the machine's display
+    Slot,          // where coins are dropped
+    Coin,          // a coin to drag onto the slot; its `source` says which
+    Selection,     // a selection button, by its index
+    MoneyBack,     // pays the credit back
+    ChangeCaption, // the caption over the change box
+    Change,        // the change box
+    Can,           // the can, which moves
+};
+
 inline constexpr QRgb NO_COLOUR = 0x00000000; // fully transparent
 inline constexpr QRgb BLACK = 0xff000000;
 inline constexpr QRgb WHITE = 0xffffffff;
@@ -40,19 +57,21 @@ struct Look {
     QRgb fill = NO_COLOUR;    // background or fill colour
     int penPixels = 0;        // line or outline width
     FontFace font = FontFace::None;
-    double pointSize = 0;    // at 96 dots per inch
-    std::string_view text{}; // caption or initial text
-    std::string_view tooltip{};
-    std::string_view label{}; // what assistive technology calls it
+    double pointSize = 0;       // at 96 dots per inch
+    std::string_view text{};    // caption or initial text
+    std::string_view tooltip{}; // for a coin, also what assistive technology calls it
+    std::string_view label{};   // what assistive technology calls it
 };
 
 struct Control {
     std::string_view name;
     int index; // place in a control group, -1 for a single control
     Kind kind;
+    Role role;
     int left, top;     // twips
     int width, height; // twips; for a line, the offset of its end point
     Look look;
+    DropSource source = DropSource::OtherPicture; // what dragging it drops
 };
 
 // Every control of the window, topmost first.
@@ -60,6 +79,10 @@ std::span<const Control> panelLayout();
 
 // The control called `name` (with `index` in a group), or nullptr.
 const Control* findControl(std::string_view name, int index = -1);
+// The topmost control of `role` (with `index` in a group), or nullptr.
+const Control* findControl(Role role, int index = -1);
+// The picture of the coin `source`.
+const Control& coinControl(DropSource source);
 
 // Where a control lies on the window in pixels. Lines and outlines are drawn
 // centred on their edges, so their boxes take in the part outside the edge.

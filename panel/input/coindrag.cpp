@@ -45,7 +45,7 @@ void CoinDrag::loadPointers() {
     hand(Hand::Refusing) = handCursor(Hand::Refusing);
     hand(Hand::Pointing) = handCursor(Hand::Pointing);
     for (std::size_t i = 0; i < COINS.size(); ++i)
-        m_coinCursor[i] = coinCursor(findControl(COINS[i].picture)->look.image);
+        m_coinCursor[i] = coinCursor(coinControl(COINS[i].source).look.image);
     for (auto it = m_sources.cbegin(); it != m_sources.cend(); ++it) {
         if (const int coin = coinIndex(it.value()); coin >= 0)
             static_cast<QWidget*>(it.key())->setCursor(m_coinCursor[coin]);

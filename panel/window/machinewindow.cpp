@@ -3,9 +3,7 @@
 
 #include "panel/window/machinewindow.h"
 
-#include "core/currency.h"
 #include "core/dispense.h"
-#include "core/prices.h"
 #include "core/vending.h"
 #include "display/display.h"
 #include "panel/a11y/accessibility.h"
@@ -20,68 +18,17 @@
 #include "panel/widgets/fonts.h"
 #include "panel/widgets/picture.h"
 #include "panel/widgets/picturebutton.h"
+#include "panel/window/controls.h"
 
 #include <QApplication>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPainter>
-#include <QPushButton>
 #include <QScreen>
 
 namespace {
 
 constexpr auto WINDOW_TITLE = "Vending Machine - Orvanel";
-
-QString text(std::string_view view) {
-    return QString::fromUtf8(view.data(), static_cast<qsizetype>(view.size()));
-}
-
-void setColours(QWidget* widget, QPalette::ColorRole inkRole, QPalette::ColorRole fillRole,
-                const Look& look) {
-    QPalette palette = widget->palette();
-    if (look.ink != NO_COLOUR)
-        palette.setColor(inkRole, QColor::fromRgba(look.ink));
-    if (look.fill != NO_COLOUR) {
-        palette.setColor(fillRole, QColor::fromRgba(look.fill));
-        widget->setAutoFillBackground(true);
-    }
-    widget->setPalette(palette);
-}
-
-// What assistive technology says of a control: its name, with the price for
-// a selection, and how it is used.
-void describe(QWidget* widget, const Control& control) {
-    QString name = text(control.look.label);
-    QString description;
-    switch (control.kind) {
-    case Kind::PictureButton:
-        name += QStringLiteral(", ") + formatCurrency(PRICE_TABLE[control.index]);
-        description =
-            QStringLiteral("Hold a mouse button down on it, or use its Press action, to buy");
-        break;
-    case Kind::PushButton:
-        description = QStringLiteral("Pays the whole credit into the change box");
-        break;
-    case Kind::TextBox:
-        description = QStringLiteral("The change or the money paid back");
-        break;
-    case Kind::Label:
-        if (control.name == "lblDisplay")
-            description = QStringLiteral("The machine's display");
-        break;
-    default:
-        break;
-    }
-    if (const Coin* coin = findCoin(control.name)) {
-        name = text(coin->tooltip);
-        description =
-            QStringLiteral("Drag it onto the coin slot, or use its Insert action, to pay");
-    }
-    if (!name.isEmpty() && name != widget->accessibleName()) // no rename for a screen reader
-        widget->setAccessibleName(name);
-    widget->setAccessibleDescription(description);
-}
 
 // Periods of 0 stop a timer; a running timer told its own period keeps its beat.
 void setPeriod(QTimer& timer, int periodMs) {
@@ -106,13 +53,14 @@ MachineWindow::MachineWindow(QWidget* parent)
     setAttribute(Qt::WA_OpaquePaintEvent); // the background picture covers it all
     // What the controls lay out in before they get their own fonts: the
     // captions' face rather than the desktop's, which the window never shows.
-    const Look& caption = findControl("cmdMoneyBack")->look;
+    const Look& caption = findControl(Role::MoneyBack)->look;
     setFont(panelFont(caption.font, caption.pointSize));
 
-    createControls();
+    m_controls = std::make_unique<Controls>(buildControls(this, m_background));
+    m_canTop = static_cast<float>(findControl(Role::Can)->top);
     wireControls();
     setFocusOrder();
-    exposePanel(this, m_reading.text(),
+    exposePanel(this, m_controls->all, m_reading.text(),
                 {.insert = [this](DropSource source) { dropOnSlot(m_state, source); },
                  .buy =
                      [this](int index) {
@@ -138,7 +86,7 @@ MachineWindow::MachineWindow(QWidget* parent)
 MachineWindow::~MachineWindow() {
     // Closing the window lets go of a held selection, and by the time the
     // base class closes it the machine's state is gone.
-    for (PictureButton* button : findChildren<PictureButton*>())
+    for (PictureButton* button : m_controls->selections)
         disconnect(button, nullptr, this, nullptr);
 }
 
@@ -154,127 +102,59 @@ void MachineWindow::paintEvent(QPaintEvent*) {
 void MachineWindow::afterFirstFrame() {
     setWindowIcon(appIcon());
     m_drag->loadPointers();
-    m_can->setPixmap(artwork(findControl("imgCan")->look.image, qApp->devicePixelRatio()));
-    for (const Control& control : panelLayout()) {
-        if (auto* widget = findChild<QWidget*>(controlName(control)))
-            describe(widget, control);
-    }
+    m_controls->can->setPixmap(
+        artwork(findControl(Role::Can)->look.image, qApp->devicePixelRatio()));
+    describePanel(m_controls->all);
     m_complete = true;
     emit completed();
 }
 
-void MachineWindow::createControls() {
-    // Bottom first, so that each control lies above those built before it.
-    const auto controls = panelLayout();
-    for (auto it = controls.rbegin(); it != controls.rend(); ++it) {
-        if (it->kind == Kind::Line || it->kind == Kind::Rectangle)
-            continue; // only in the background
-        QWidget* widget = buildControl(*it);
-        widget->setObjectName(controlName(*it));
-        widget->setGeometry(pixelRect(*it));
-    }
-    m_display = findChild<QLabel*>("lblDisplay");
-    m_change = findChild<QLineEdit*>("txtChange");
-    m_moneyBack = findChild<QPushButton*>("cmdMoneyBack");
-    for (int i = 0; i < SELECTION_COUNT; ++i)
-        m_selections[i] = findChild<PictureButton*>(controlName(*findControl("cmdOrder", i)));
-    const Control& can = *findControl("imgCan");
-    m_can = static_cast<Picture*>(findChild<QWidget*>(controlName(can)));
-    m_canTop = static_cast<float>(can.top);
-}
-
 void MachineWindow::wireControls() {
-    connect(m_moneyBack, &QPushButton::clicked, this, [this] { refund(m_state, *this); });
+    const Controls& controls = *m_controls;
+    connect(controls.moneyBack, &QPushButton::clicked, this, [this] { refund(m_state, *this); });
     for (int i = 0; i < SELECTION_COUNT; ++i) {
-        connect(m_selections[i], &PictureButton::mouseDown, this,
+        connect(controls.selections[i], &PictureButton::mouseDown, this,
                 [this, i] { pressSelection(m_state, *this, i); });
-        connect(m_selections[i], &PictureButton::mouseUp, this,
+        connect(controls.selections[i], &PictureButton::mouseUp, this,
                 [this] { releaseSelection(m_state, *this); });
     }
-    m_drag = new CoinDrag(this, findChild<QWidget*>("imgSlot"),
+    m_drag = new CoinDrag(this, controls.slot,
                           [this](DropSource source) { dropOnSlot(m_state, source); });
-    m_drag->addSource(m_can, DropSource::OtherPicture);
-    for (const Coin& coin : COINS)
-        m_drag->addSource(findChild<QWidget*>(text(coin.picture)), coin.source);
+    m_drag->addSource(controls.can, DropSource::OtherPicture);
+    for (std::size_t i = 0; i < COINS.size(); ++i)
+        m_drag->addSource(controls.coins[i], COINS[i].source);
 }
 
 void MachineWindow::setFocusOrder() {
+    const Controls& controls = *m_controls;
     for (int i = 1; i < SELECTION_COUNT; ++i)
-        setTabOrder(m_selections[i - 1], m_selections[i]);
-    setTabOrder(m_selections.back(), m_change);
-    setTabOrder(m_change, m_moneyBack);
-    m_selections.front()->setFocus();
+        setTabOrder(controls.selections[i - 1], controls.selections[i]);
+    setTabOrder(controls.selections.back(), controls.change);
+    setTabOrder(controls.change, controls.moneyBack);
+    controls.selections.front()->setFocus();
 }
 
 void MachineWindow::ringFocus() {
     auto* ring = new FocusRing(this);
-    ring->add(m_moneyBack, FocusRing::Place::Outside);
-    ring->add(m_change, FocusRing::Place::Inside); // black inside, the label close above
-    for (PictureButton* selection : m_selections)
+    ring->add(m_controls->moneyBack, FocusRing::Place::Outside);
+    ring->add(m_controls->change, FocusRing::Place::Inside); // black inside, the label close above
+    for (PictureButton* selection : m_controls->selections)
         ring->add(selection, FocusRing::Place::Outside);
 }
 
-QWidget* MachineWindow::buildControl(const Control& control) {
-    const Look& look = control.look;
-    switch (control.kind) {
-    case Kind::PushButton: {
-        auto* button = new CaptionButton(text(look.text), this);
-        button->setFont(panelFont(look.font, look.pointSize));
-        button->setAutoDefault(true); // Enter clicks it like Space
-        return button;
-    }
-    case Kind::TextBox: {
-        // A line edit lays its empty text out once in the application's font
-        // before it takes its own. For that moment the application's font is
-        // the window's, so that no face is loaded that the window never shows.
-        const QFont desktop = QApplication::font();
-        QApplication::setFont(font());
-        auto* box = new ChangeBox(panelFont(look.font, look.pointSize), this);
-        QApplication::setFont(desktop);
-        setColours(box, QPalette::Text, QPalette::Base, look);
-        return box;
-    }
-    case Kind::PictureButton:
-        return new PictureButton(m_background.selectionPicture(control.index), this);
-    case Kind::Line:
-    case Kind::Rectangle:
-        break;
-    case Kind::Picture: {
-        if (!drawnInBackground(control) && !control.look.image.empty())
-            return new Picture(coverAbove(control), this); // the can, which moves
-        // The background shows it; the widget takes the mouse and the pointer.
-        auto* area = new QWidget(this);
-        const Coin* coin = findCoin(control.name);
-        area->setToolTip(text(coin ? coin->tooltip : look.tooltip));
-        return area;
-    }
-    case Kind::Label: {
-        auto* label = new QLabel(text(look.text), this);
-        const QRect box = pixelRect(control);
-        label->setFont(look.font == FontFace::Mono
-                           ? panelFont(look.font, look.pointSize, DISPLAY_WIDTH, box.width())
-                           : panelFont(look.font, look.pointSize));
-        label->setAlignment(Qt::AlignLeft | Qt::AlignAbsolute | Qt::AlignVCenter);
-        setColours(label, QPalette::WindowText, QPalette::Window, look);
-        return label;
-    }
-    }
-    return nullptr;
-}
-
 void MachineWindow::setDisplayText(const QString& text) {
-    m_display->setText(text);
+    m_controls->display->setText(text);
     if (m_reading.show(text, m_state.marqueeText))
-        announceReading(m_display, m_reading.text());
+        announceReading(m_controls->display, m_reading.text());
 }
 
 void MachineWindow::setChangeText(const QString& text) {
-    m_change->setText(text);
+    m_controls->change->setText(text);
 }
 
 void MachineWindow::setCanTop(float twips) {
     m_canTop = twips;
-    m_can->move(m_can->x(), toPixels(twips));
+    m_controls->can->move(m_controls->can->x(), toPixels(twips));
 }
 
 void MachineWindow::setDisplayTimer(int periodMs) {

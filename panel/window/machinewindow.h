@@ -10,23 +10,19 @@
 #include <QTimer>
 #include <QWidget>
 
-#include <array>
+#include <memory>
 
 class CoinDrag;
-class Picture;
-class PictureButton;
-class QLabel;
-class QLineEdit;
-class QPushButton;
 struct Background;
-struct Control;
+struct Controls;
 
-// The machine's one window, whose object name is "Form1". It owns the
-// machine's state and its two timers, turns the user's input and the timers'
-// ticks into the machine's operations, and carries out what they ask of the
-// panel. Its controls are named as in the layout, so they can be found with
-// findChild. What never changes it draws itself from one background
-// picture; the controls that take input or change keep a widget each.
+// The machine's one window, whose object name is "Form1". It creates the
+// controls the layout lists, lays them out and connects them to the
+// machine: it owns the machine's state and its two timers, turns the user's
+// input and the timers' ticks into the machine's operations, and carries
+// out what they ask of the panel. What never changes it draws itself from
+// one background picture; the controls that take input or change keep a
+// widget each, named as in the layout.
 class MachineWindow : public QWidget, private PanelOps {
     Q_OBJECT
 
@@ -49,9 +45,6 @@ private:
     // Window icon, pointers, the can's picture, accessible texts: made once
     // the first frame is on the screen.
     void afterFirstFrame();
-    // Builds every control the layout gives a widget, and finds the members.
-    void createControls();
-    QWidget* buildControl(const Control& control);
     // Connects the controls to the machine's operations.
     void wireControls();
     void setFocusOrder();
@@ -70,11 +63,7 @@ private:
     const Background& m_background;
     bool m_painted = false;
     bool m_complete = false;
-    QLabel* m_display = nullptr;
-    QLineEdit* m_change = nullptr;
-    QPushButton* m_moneyBack = nullptr;
-    std::array<PictureButton*, SELECTION_COUNT> m_selections{};
-    Picture* m_can = nullptr;
+    std::unique_ptr<Controls> m_controls;
     float m_canTop = 0; // twips, which whole pixels cannot hold
     QTimer m_displayTimer{this};
     QTimer m_canTimer{this};
