@@ -9,9 +9,6 @@
 
 namespace {
 
-// The selections' pictures lie in a grid of cells under the window's part.
-constexpr int CELL_COLUMNS = 5;
-
 // False when the picture could not be read.
 bool paintPicture(QPainter& painter, const Control& control, qreal ratio) {
     const QRect box = pixelRect(control);
@@ -31,8 +28,8 @@ bool paintPicture(QPainter& painter, const Control& control, qreal ratio) {
 
 QImage Background::selectionPicture(int index) const {
     const QRect cell = selectionPictures[index];
-    QImage view(picture.constScanLine(cell.top()) + cell.left() * 4, cell.width(), cell.height(),
-                picture.bytesPerLine(), picture.format());
+    QImage view(picture.constScanLine(cell.top()) + cell.left() * BACKGROUND_LAYOUT.bytesPerPixel,
+                cell.width(), cell.height(), picture.bytesPerLine(), picture.format());
     view.setDevicePixelRatio(picture.devicePixelRatio());
     return view;
 }
@@ -91,16 +88,17 @@ Background composeBackground(qreal ratio) {
     }
 
     Background background;
-    const int rows = (SELECTION_COUNT + CELL_COLUMNS - 1) / CELL_COLUMNS;
+    const int columns = BACKGROUND_LAYOUT.selectionColumns;
+    const int rows = (SELECTION_COUNT + columns - 1) / columns;
     const int windowHeight = qCeil(window.height() * ratio);
-    background.picture = QImage(qMax(qCeil(window.width() * ratio), cell.width() * CELL_COLUMNS),
-                                windowHeight + cell.height() * rows, QImage::Format_RGB32);
+    background.picture = QImage(qMax(qCeil(window.width() * ratio), cell.width() * columns),
+                                windowHeight + cell.height() * rows, BACKGROUND_LAYOUT.format);
     background.picture.fill(QColor::fromRgba(WINDOW_BACKGROUND));
     {
         QPainter painter(&background.picture);
         for (int i = 0; i < SELECTION_COUNT; ++i) {
-            const QPoint at(cell.width() * (i % CELL_COLUMNS),
-                            windowHeight + cell.height() * (i / CELL_COLUMNS));
+            const QPoint at(cell.width() * (i % columns),
+                            windowHeight + cell.height() * (i / columns));
             background.selectionPictures[i] = QRect(at, selections[i].size());
             painter.drawImage(at, selections[i]);
         }

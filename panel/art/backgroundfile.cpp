@@ -9,7 +9,7 @@
 namespace {
 
 constexpr quint32 MAGIC = 0x47424d56; // "VMBG"
-constexpr int BYTES_PER_PIXEL = 4;
+constexpr int BYTES_PER_PIXEL = BACKGROUND_LAYOUT.bytesPerPixel;
 
 // magic, width, height, ratio in hundredths, then x, y, width, height of
 // each selection's picture: 32-bit little-endian words, then the pixels.
@@ -19,7 +19,7 @@ constexpr qsizetype HEADER_BYTES = HEADER_WORDS * 4;
 } // namespace
 
 QByteArray encodeBackground(const Background& background) {
-    const QImage image = background.picture.convertToFormat(QImage::Format_RGB32);
+    const QImage image = background.picture.convertToFormat(BACKGROUND_LAYOUT.format);
     std::array<quint32, HEADER_WORDS> header{MAGIC, quint32(image.width()), quint32(image.height()),
                                              quint32(qRound(image.devicePixelRatio() * 100))};
     for (int i = 0; i < SELECTION_COUNT; ++i) {
@@ -52,7 +52,7 @@ std::optional<Background> decodeBackground(QByteArrayView data) {
     Background background;
     const auto* pixels = reinterpret_cast<const uchar*>(data.data() + HEADER_BYTES);
     background.picture =
-        QImage(pixels, int(width), int(height), width * BYTES_PER_PIXEL, QImage::Format_RGB32);
+        QImage(pixels, int(width), int(height), width * BYTES_PER_PIXEL, BACKGROUND_LAYOUT.format);
     if (reinterpret_cast<quintptr>(pixels) % alignof(quint32) != 0)
         background.picture = background.picture.copy(); // QImage wants aligned rows
     background.picture.setDevicePixelRatio(header[3] / 100.0);
