@@ -16,6 +16,13 @@ int main(int argc, char* argv[]) {
         std::fputs(NO_DESKTOP_MESSAGE, stderr);
         return 1;
     }
+    // Qt 6.4 turns its side of AT-SPI on only if accessibility is already on
+    // when the accessibility bus is first seen; a screen reader started
+    // later turns it on then, unheard, and finds no window. The program
+    // joins the bus whenever there is one, so that a screen reader finds it
+    // whichever starts first.
+    if (!qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"))
+        qputenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
     QApplication app(argc, argv);
     QApplication::setApplicationName("vending-machine");
     QGuiApplication::setDesktopFileName("org.orvanel.VendingMachine");

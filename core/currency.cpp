@@ -3,12 +3,79 @@
 
 #include "core/currency.h"
 
-#include <QLocale>
+#include <QByteArray>
 
 #include <cmath>
+#include <optional>
+
+namespace {
+
+constexpr int MOST_DECIMALS = 4; // no currency has more
+
+struct Money {
+    QLocale locale;
+    int decimals;
+};
+
+std::optional<Money>& chosen() {
+    static std::optional<Money> money;
+    return money;
+}
+
+const Money& money() {
+    std::optional<Money>& money = chosen();
+    if (!money)
+        setMoneyLocale(QLocale(moneyLocaleName()));
+    return *money;
+}
+
+// `amount` in `money`'s format with `decimals`, or with two where fewer
+// would round its cents away.
+QString written(double amount, const QLocale& money, int decimals) {
+    const std::int64_t cents = toCents(amount);
+    const bool centsLost =
+        (decimals == 0 && cents % 100 != 0) || (decimals == 1 && cents % 10 != 0);
+    return money.toCurrencyString(static_cast<double>(cents) / 100.0, QString(),
+                                  centsLost ? 2 : decimals);
+}
+
+} // namespace
+
+QString moneyLocaleName() {
+    for (const char* variable : {"LC_ALL", "LC_MONETARY", "LANG"}) {
+        const QByteArray value = qgetenv(variable);
+        if (!value.isEmpty())
+            return QString::fromLocal8Bit(value);
+    }
+    return QStringLiteral("C");
+}
+
+QLocale moneyLocale() {
+    return money().locale;
+}
+
+void setMoneyLocale(const QLocale& locale) {
+    chosen() = Money{locale, currencyDecimals(locale)};
+}
+
+int currencyDecimals(const QLocale& locale) {
+    // The toolkit writes a currency with its own decimals unless told how
+    // many; find the count that writes the same.
+    const QString own = locale.toCurrencyString(0.0);
+    for (int decimals = 0; decimals <= MOST_DECIMALS; ++decimals) {
+        if (locale.toCurrencyString(0.0, QString(), decimals) == own)
+            return decimals;
+    }
+    return 2;
+}
+
+QString formatCurrency(double amount, const QLocale& money) {
+    return written(amount, money, currencyDecimals(money));
+}
 
 QString formatCurrency(double amount) {
-    return QLocale().toCurrencyString(amount);
+    const Money& chosen = money();
+    return written(amount, chosen.locale, chosen.decimals);
 }
 
 std::int64_t toCents(double dollars) {

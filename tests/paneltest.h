@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "core/currency.h"
 #include "panelfixture.h"
 
 #include <QLocale>
@@ -20,7 +21,7 @@ protected:
     std::unique_ptr<PanelFixture> panel;
 
 private slots:
-    void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+    void initTestCase() { setMoneyLocale(QLocale(QLocale::English, QLocale::UnitedStates)); }
     void init() {
         panel = std::make_unique<PanelFixture>();
         QVERIFY(QTest::qWaitForWindowExposed(&panel->form));

@@ -41,6 +41,11 @@ class TestAccessibility : public PanelTest {
         QAccessibleTextInterface* text = node->textInterface();
         return text ? text->text(0, text->characterCount()) : QStringLiteral("<no text>");
     }
+    // What a node is called, or for a text with no name, what it says.
+    static QString nameOrText(QAccessibleInterface* node) {
+        const QString name = node->text(QAccessible::Name);
+        return name.isEmpty() && node->textInterface() ? readText(node) : name;
+    }
 
     // Runs `action` of `node`; false when the node does not offer it.
     [[nodiscard]] static bool act(QAccessibleInterface* node, const QString& action) {
@@ -110,8 +115,7 @@ private slots:
         QCOMPARE(root->text(QAccessible::Name), "Vending Machine - Orvanel");
         QStringList seen;
         for (QAccessibleInterface* node : treeOf(root)) {
-            QVERIFY2(!node->text(QAccessible::Name).isEmpty(),
-                     qPrintable(node->object()->objectName()));
+            QVERIFY2(!nameOrText(node).isEmpty(), qPrintable(node->object()->objectName()));
             seen << QStringLiteral("%1 %2").arg(node->role()).arg(node->text(QAccessible::Name));
         }
         QVERIFY2(seen.contains(
@@ -121,14 +125,14 @@ private slots:
             seen.contains(QStringLiteral("%1 Vending Machine - Orvanel").arg(QAccessible::Pane)));
         QVERIFY(seen.contains(QStringLiteral("%1 Close").arg(QAccessible::Button)));
         QVERIFY(seen.contains(QStringLiteral("%1 Display").arg(QAccessible::StatusBar)));
-        QCOMPARE(seen.size(), 24 + 3); // the frame, its title bar and close button, the panel's 24
+        QCOMPARE(seen.size(), 25 + 3); // the frame, its title bar and close button, the panel's 25
     }
 
     void everyNodeIsNamedOnTheWindowAndInItsPlace() {
         const QList<QAccessibleInterface*> nodes = tree();
-        QCOMPARE(nodes.size(), 24); // the window and 23 controls
+        QCOMPARE(nodes.size(), 25); // the window, 23 controls and what the display says
         for (QAccessibleInterface* node : nodes) {
-            const QString name = node->text(QAccessible::Name);
+            const QString name = nameOrText(node);
             QVERIFY2(!name.isEmpty(), qPrintable(node->object()->objectName()));
             QVERIFY2(node->rect().intersects(frame()->rect()), qPrintable(name));
         }
@@ -248,21 +252,142 @@ private slots:
         QCOMPARE(readText(of("txtChange")), "$1.20");
     }
 
+    // The display is a status bar holding one text, what it says: that is
+    // what a screen reader's status-bar command reads.
     void theDisplayKeepsItsNameAndReadsWhatItSays() {
         QAccessibleInterface* display = of("lblDisplay");
-        QCOMPARE(readText(display), IDLE);
+        QVERIFY(!display->textInterface()); // else the command reads the status bar alone
+        QCOMPARE(display->childCount(), 1);
+        QAccessibleInterface* reading = display->child(0);
+        QCOMPARE(reading->role(), QAccessible::StaticText);
+        QCOMPARE(reading->parent()->object(), display->object());
+        QCOMPARE(display->indexOfChild(reading), 0);
+        QCOMPARE(reading->rect(), display->rect());
+        QCOMPARE(readText(reading), IDLE);
         for (int i = 0; i < 40; ++i) {
             panel->tick("timerDisplay");
             QCOMPARE(display->text(QAccessible::Name), "Display");
-            QCOMPARE(readText(display), IDLE);
+            QCOMPARE(readText(reading), IDLE);
         }
         panel->insert("2d 50c");
         panel->tick("timerDisplay");
-        QCOMPARE(readText(display), "$2.50");
+        QCOMPARE(readText(reading), "$2.50");
         QCOMPARE(display->text(QAccessible::Value), "$2.50");
         QTest::mousePress(panel->control("cmdOrder(9)"), Qt::LeftButton);
-        QCOMPARE(readText(display), "$2.40");
+        QCOMPARE(readText(reading), "$2.40");
         QCOMPARE(display->text(QAccessible::Name), "Display");
+    }
+
+    // The keys 1 to 6 pay as a drop of the coins in the coin table's order,
+    // whatever has the focus, the read-only change box too; other keys and
+    // keys with modifiers pay nothing.
+    void keysOneToSixInsertTheCoinsWhereverTheFocusIs_data() {
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("drops");
+        QTest::newRow("each key on a selection") << "cmdOrder(0)"
+                                                 << "123456"
+                                                 << "5c 10c 20c 50c 1d 2d";
+        QTest::newRow("in the change box") << "txtChange"
+                                           << "62"
+                                           << "2d 10c";
+        QTest::newRow("on Money Back") << "cmdMoneyBack"
+                                       << "44"
+                                       << "50c 50c";
+        QTest::newRow("no other digit") << "txtChange"
+                                        << "07895"
+                                        << "1d";
+    }
+    void keysOneToSixInsertTheCoinsWhereverTheFocusIs() {
+        QFETCH(QString, focus);
+        QFETCH(QString, keys);
+        QFETCH(QString, drops);
+        PanelFixture dropped;
+        dropped.insert(drops);
+        QWidget* focused = panel->control(qPrintable(focus));
+        panel->form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&panel->form));
+        focused->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), focused);
+        for (QChar key : keys)
+            QTest::keyClick(focused, key.toLatin1());
+        QVERIFY(panel->form.state().credit == dropped.form.state().credit);
+        QCOMPARE(panel->form.state().marqueeText, dropped.form.state().marqueeText);
+        QCOMPARE(panel->change(), QString()); // the change box took no digit
+        QCOMPARE(QApplication::focusWidget(), focused);
+        QTest::keyClick(focused, '6', Qt::ControlModifier);
+        QTest::keyClick(focused, '6', Qt::AltModifier);
+        QVERIFY(panel->form.state().credit == dropped.form.state().credit);
+        panel->tick("timerDisplay");
+        dropped.tick("timerDisplay");
+        QCOMPARE(panel->display(), dropped.display());
+    }
+
+    // Each coin tells its key, as the shortcut of its Insert action, and how
+    // to use it; no description sends a screen reader user to an action no
+    // screen reader command runs.
+    void coinsTellTheirKeysAndEveryDescriptionWhatWorks_data() {
+        QTest::addColumn<QString>("key");
+        QTest::newRow("img5c") << "1";
+        QTest::newRow("img10c") << "2";
+        QTest::newRow("img20c") << "3";
+        QTest::newRow("img50c") << "4";
+        QTest::newRow("img1d") << "5";
+        QTest::newRow("img2d") << "6";
+    }
+    void coinsTellTheirKeysAndEveryDescriptionWhatWorks() {
+        QFETCH(QString, key);
+        QAccessibleInterface* coin = of(QTest::currentDataTag());
+        QCOMPARE(coin->text(QAccessible::Accelerator), key);
+        QCOMPARE(coin->actionInterface()->keyBindingsForAction("Insert"), QStringList{key});
+        QVERIFY2(coin->text(QAccessible::Description).startsWith("Press " + key + " to insert"),
+                 qPrintable(coin->text(QAccessible::Description)));
+        QVERIFY(!coin->state().focusable);
+        for (QAccessibleInterface* node : tree())
+            QVERIFY2(!node->text(QAccessible::Description).contains("action"),
+                     qPrintable(node->text(QAccessible::Description)));
+    }
+
+    // The toolkit would call each control the "controller" of what its
+    // signals reach (the window): no such relation is told.
+    void noControlIsTheControllerOfAnything() {
+        for (QAccessibleInterface* node : tree()) {
+            const auto relations =
+                node->relations(QAccessible::Controller | QAccessible::Controlled);
+            QVERIFY2(relations.isEmpty(), qPrintable(node->text(QAccessible::Name)));
+        }
+        QCOMPARE(of("txtChange")->relations(QAccessible::Label).size(), 1);
+    }
+
+    // The can is not showing while it waits out of sight, and is once it has
+    // dropped into the tray.
+    void theCanShowsOnlyOnceItIsInSight() {
+        QVERIFY(of("imgCan")->state().invisible);
+        panel->insert("2d");
+        QTest::mouseClick(panel->control("cmdOrder(1)"), Qt::LeftButton);
+        panel->tick("timerCanOut", 100);
+        QVERIFY(!of("imgCan")->state().invisible);
+    }
+
+    // On focus the change box is read whole: one run of attributes over all
+    // of it, wherever the caret is.
+    void theChangeBoxIsOneRunOfText() {
+        panel->insert("20c 5c");
+        QTest::mouseClick(panel->control("cmdMoneyBack"), Qt::LeftButton);
+        QCOMPARE(panel->change(), "$0.25");
+        QAccessibleTextInterface* text = of("txtChange")->textInterface();
+        QVERIFY(text);
+        QCOMPARE(text->characterCount(), 5);
+        for (int offset = 0; offset <= 5; ++offset) {
+            int start = -1, end = -1;
+            text->attributes(offset, &start, &end);
+            QCOMPARE(start, 0);
+            QCOMPARE(end, 5);
+        }
+        int start = -1, end = -1;
+        QCOMPARE(text->textAtOffset(0, QAccessible::LineBoundary, &start, &end), "$0.25");
+        QCOMPARE(text->textAtOffset(5, QAccessible::WordBoundary, &start, &end), "$0.25");
+        QVERIFY(of("txtChange")->state().readOnly);
     }
 
     // (That a screen reader is told of each change, and of nothing while the

@@ -3,6 +3,7 @@
 
 #include "coinfixture.h"
 #include "core/coins.h"
+#include "core/currency.h"
 #include "glyphruns.h"
 #include "panel/art/layout.h"
 #include "panel/widgets/changebox.h"
@@ -84,14 +85,14 @@ class TestAmounts : public QObject {
 
 private slots:
     void init() {
-        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        setMoneyLocale(QLocale(QLocale::English, QLocale::UnitedStates));
         panel = std::make_unique<PanelFixture>();
         QVERIFY(QTest::qWaitForWindowExposed(&panel->form));
         fullPixels = panel->control("txtChange")->font().pixelSize();
     }
     void cleanup() {
         panel.reset();
-        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        setMoneyLocale(QLocale(QLocale::English, QLocale::UnitedStates));
         QApplication::setLayoutDirection(Qt::LeftToRight);
     }
 
@@ -118,12 +119,12 @@ private slots:
     void theChangeBoxShowsTheWholeAmount() {
         QFETCH(QString, locale);
         QFETCH(double, amount);
-        QLocale::setDefault(QLocale(locale));
+        setMoneyLocale(QLocale(locale));
         pay(amount);
         moneyBack();
         auto* box = static_cast<ChangeBox*>(panel->control("txtChange"));
         const QString text = box->text();
-        QCOMPARE(text, QLocale().toCurrencyString(amount));
+        QCOMPARE(text, formatCurrency(amount));
 
         // Inside the frame the line keeps 2 pixels clear on each side and
         // one for the cursor; text wider than that scrolls, cut at the left.
@@ -159,12 +160,12 @@ private slots:
     void amountsKeepTheirSidesInEitherDirection() {
         QFETCH(QString, locale);
         QFETCH(Qt::LayoutDirection, direction);
-        QLocale::setDefault(QLocale(locale));
+        setMoneyLocale(QLocale(locale));
         QApplication::setLayoutDirection(direction);
         QCOMPARE(panel->form.layoutDirection(), direction);
         pay(0.5);
         panel->tick("timerDisplay");
-        QCOMPARE(panel->display(), QLocale().toCurrencyString(0.5));
+        QCOMPARE(panel->display(), formatCurrency(0.5));
         const auto [displayFrom, displayTo] = inkSpan(panel->control("lblDisplay"), DISPLAY_GREEN);
         QVERIFY2(displayFrom >= 0 && displayFrom < 0.1, qPrintable(QString::number(displayFrom)));
         QVERIFY(displayTo < 0.75);
@@ -191,7 +192,7 @@ private slots:
         QVERIFY(locales.size() > 300);
         for (const QLocale& locale : locales) {
             for (double amount : {1234567.89, 0.0}) {
-                const QString text = locale.toCurrencyString(amount);
+                const QString text = formatCurrency(amount, locale);
                 const QString lost = missingCharacters(text, font);
                 if (!lost.isEmpty())
                     missing << QStringLiteral("%1 %2: %3").arg(locale.name(), text, lost);

@@ -86,7 +86,7 @@ class TestArtwork : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+    void initTestCase() { setMoneyLocale(QLocale(QLocale::English, QLocale::UnitedStates)); }
 
     // Every price written on the stand's shelves is one the machine charges,
     // and each of the machine's prices is shown at least once.

@@ -6,6 +6,7 @@
 #include "panel/input/coindrag.h"
 #include "panel/input/pointers.h"
 #include "paneltest.h"
+#include "twoinputs.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -191,6 +192,57 @@ private slots:
         }
         QTest::mouseRelease(next, Qt::LeftButton, {}, next->mapFrom(&panel->form, slot));
         QCOMPARE(panel->form.state().credit, credit);
+    }
+
+    // A drag belongs to the input that pressed, a mouse or a finger whose
+    // touch the toolkit turned into mouse events. The other's moves leave
+    // it alone, whatever buttons the toolkit says are down. The other's
+    // press ends it at once, nothing dropped and the pointer restored.
+    // Its own release drops the coin wherever the toolkit delivers it.
+    void aDragBelongsToTheInputThatPressed_data() {
+        QTest::addColumn<int>("dragger");
+        QTest::addColumn<QString>("then");
+        QTest::addColumn<double>("credit");
+        for (int dragger : {TwoInputs::Finger, TwoInputs::Mouse}) {
+            const char* name = dragger == TwoInputs::Finger ? "finger" : "mouse";
+            QTest::addRow("%s drags, the other moves", name) << dragger << "other moves" << 0.5;
+            QTest::addRow("%s drags, the other presses", name) << dragger << "other presses" << 0.0;
+            QTest::addRow("%s drags, its release goes to the window", name)
+                << dragger << "release to the window" << 0.5;
+        }
+    }
+    void aDragBelongsToTheInputThatPressed() {
+        QFETCH(int, dragger);
+        QFETCH(QString, then);
+        QFETCH(double, credit);
+        const auto own = TwoInputs::Input(dragger);
+        const auto other = own == TwoInputs::Finger ? TwoInputs::Mouse : TwoInputs::Finger;
+        const TwoInputs inputs(panel->form);
+        QWidget* coin = panel->control("img50c");
+        const QPoint slot = panel->centreOf("imgSlot");
+        inputs.press(own, coin, coin->geometry().center(), Qt::LeftButton);
+        inputs.move(own, coin, BARE, Qt::LeftButton);
+        QCOMPARE(pointer(), hand(Hand::Refusing));
+        if (then == "other moves") {
+            inputs.move(other, &panel->form, STAND, Qt::NoButton);
+            inputs.move(other, coin, panel->centreOf("cmdOrder(3)"), Qt::NoButton);
+            QVERIFY(panel->form.drag().isDragging());
+            QCOMPARE(pointer(), hand(Hand::Refusing)); // its moves do not move the drag
+        } else if (then == "other presses") {
+            inputs.press(other, &panel->form, BARE, Qt::LeftButton);
+            QVERIFY(!panel->form.drag().isDragging());
+            QVERIFY(!QGuiApplication::overrideCursor());
+            inputs.release(other, &panel->form, BARE, Qt::NoButton);
+        }
+        inputs.move(own, coin, slot, Qt::LeftButton);
+        if (then == "release to the window")
+            inputs.release(own, &panel->form, slot, Qt::NoButton);
+        else
+            inputs.release(own, coin, slot, Qt::NoButton);
+        QVERIFY(!panel->form.drag().isDragging());
+        QCOMPARE(panel->form.state().credit, credit);
+        panel->drag(panel->control("img5c"), {slot}); // the next drag is the one credited
+        QCOMPARE(panel->form.state().credit, credit + 0.05);
     }
 
     void theCanOnTheSlotAddsNothingButShowsTheCredit_data() {

@@ -12,7 +12,109 @@ class TestCurrency : public QObject {
     Q_OBJECT
 
 private slots:
-    void cleanup() { QLocale::setDefault(QLocale::system()); }
+    void cleanup() {
+        setMoneyLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+        for (const char* variable : {"LC_ALL", "LC_MONETARY", "LC_NUMERIC", "LANG"})
+            qunsetenv(variable);
+    }
+
+    // Money follows LC_ALL, else LC_MONETARY, else LANG, the first set and
+    // not empty, as the C library takes them; LC_NUMERIC plays no part.
+    void theMoneyLocaleIsNamedInTheCLibrarysOrder_data() {
+        QTest::addColumn<QString>("all");
+        QTest::addColumn<QString>("monetary");
+        QTest::addColumn<QString>("numeric");
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("nothing set") << ""
+                                     << ""
+                                     << ""
+                                     << ""
+                                     << "C";
+        QTest::newRow("LANG alone") << ""
+                                    << ""
+                                    << ""
+                                    << "de_DE.UTF-8"
+                                    << "de_DE.UTF-8";
+        QTest::newRow("LC_MONETARY over LANG") << ""
+                                               << "en_US.UTF-8"
+                                               << ""
+                                               << "de_DE.UTF-8"
+                                               << "en_US.UTF-8";
+        QTest::newRow("LC_ALL over LC_MONETARY") << "ja_JP.UTF-8"
+                                                 << "en_US.UTF-8"
+                                                 << ""
+                                                 << "de_DE.UTF-8"
+                                                 << "ja_JP.UTF-8";
+        QTest::newRow("LC_NUMERIC is not money") << ""
+                                                 << ""
+                                                 << "de_DE.UTF-8"
+                                                 << "en_US.UTF-8"
+                                                 << "en_US.UTF-8";
+        QTest::newRow("LC_NUMERIC alone") << ""
+                                          << ""
+                                          << "de_DE.UTF-8"
+                                          << ""
+                                          << "C";
+    }
+    void theMoneyLocaleIsNamedInTheCLibrarysOrder() {
+        QFETCH(QString, all);
+        QFETCH(QString, monetary);
+        QFETCH(QString, numeric);
+        QFETCH(QString, lang);
+        QFETCH(QString, name);
+        qputenv("LC_ALL", all.toUtf8()); // set empty counts as not set
+        qputenv("LC_MONETARY", monetary.toUtf8());
+        qputenv("LC_NUMERIC", numeric.toUtf8());
+        qputenv("LANG", lang.toUtf8());
+        QCOMPARE(moneyLocaleName(), name);
+    }
+
+    // Each amount wholly in the money locale's format, written out by hand:
+    // symbol and its place, digits, separators and the currency's decimals.
+    // Where those are fewer than the cents need (the yen has none), an
+    // amount with cents keeps them, so that a credit never reads as a price.
+    void writesWhatTheMoneyLocaleWrites_data() {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<double>("amount");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("en_US") << "en_US" << 13.05 << "$13.05";
+        QTest::newRow("de_DE") << "de_DE" << 13.05 << "13,05\u00A0€";
+        QTest::newRow("de_DE grouping") << "de_DE" << 1234.5 << "1.234,50\u00A0€";
+        QTest::newRow("fr_CH") << "fr_CH" << 2.2 << "2,20\u00A0CHF";
+        QTest::newRow("ja_JP a whole amount") << "ja_JP" << 2.0 << "￥2";
+        QTest::newRow("ja_JP zero") << "ja_JP" << 0.0 << "￥0";
+        QTest::newRow("ja_JP a credit of 1.75") << "ja_JP" << 1.75 << "￥1.75";
+        QTest::newRow("ja_JP a price of 1.80") << "ja_JP" << 1.8 << "￥1.80";
+        QTest::newRow("ja_JP five cents") << "ja_JP" << 0.05 << "￥0.05";
+        QTest::newRow("ja_JP one step under 2") << "ja_JP" << std::nextafter(2.0, 0.0) << "￥2";
+        QTest::newRow("ar_KW three decimals") << "ar_KW" << 13.05 << "١٣٫٠٥٠\u00A0د.ك.\u200F";
+        QTest::newRow("C") << "C" << 1234.5 << "1234.50";
+    }
+    void writesWhatTheMoneyLocaleWrites() {
+        QFETCH(QString, locale);
+        QFETCH(double, amount);
+        QFETCH(QString, text);
+        QCOMPARE(formatCurrency(amount, QLocale(locale)), text);
+        setMoneyLocale(QLocale(locale));
+        QCOMPARE(formatCurrency(amount), text);
+    }
+
+    void knowsEachCurrencysDecimals_data() {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<int>("decimals");
+        QTest::newRow("dollar") << "en_US" << 2;
+        QTest::newRow("euro") << "de_DE" << 2;
+        QTest::newRow("yen") << "ja_JP" << 0;
+        QTest::newRow("Kuwaiti dinar") << "ar_KW" << 3;
+        QTest::newRow("Bahraini dinar") << "ar_BH" << 3;
+        QTest::newRow("Icelandic krona") << "is_IS" << 0;
+    }
+    void knowsEachCurrencysDecimals() {
+        QFETCH(QString, locale);
+        QFETCH(int, decimals);
+        QCOMPARE(currencyDecimals(QLocale(locale)), decimals);
+    }
 
     void formatsInUnitedStatesEnglish_data() {
         QTest::addColumn<double>("amount");
@@ -26,7 +128,7 @@ private slots:
     void formatsInUnitedStatesEnglish() {
         QFETCH(double, amount);
         QFETCH(QString, text);
-        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        setMoneyLocale(QLocale(QLocale::English, QLocale::UnitedStates));
         QCOMPARE(formatCurrency(amount), text);
     }
 
@@ -57,13 +159,13 @@ private slots:
         QFETCH(double, amount);
         QFETCH(QString, digits);
         QFETCH(QString, symbol);
-        QLocale::setDefault(QLocale(locale));
+        setMoneyLocale(QLocale(locale));
         const QString text = formatCurrency(amount);
         QVERIFY2(text.contains(digits), qPrintable(text));
         QVERIFY2(text.contains(symbol), qPrintable(text));
         for (char16_t minus : {u'-', u'(', u'\u2212'})
             QVERIFY2(!text.contains(minus), qPrintable(text));
-        if (locale == u"ja_JP")
+        if (locale == u"ja_JP") // whole amounts, written without decimals
             QVERIFY2(!text.contains(u'.'), qPrintable(text));
     }
 

@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Orvanel
 // SPDX-License-Identifier: MIT
 #include "coinfixture.h"
+#include "core/currency.h"
 #include "core/machinestate.h"
 #include "core/vending.h"
 #include "display/characters.h"
@@ -63,7 +64,7 @@ class TestDisplayReading : public QObject {
     }
 
 private slots:
-    void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+    void initTestCase() { setMoneyLocale(QLocale(QLocale::English, QLocale::UnitedStates)); }
     void init() {
         state = MachineState{};
         onLoad(state);

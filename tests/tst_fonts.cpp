@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Orvanel
 // SPDX-License-Identifier: MIT
 
+#include "core/currency.h"
 #include "glyphruns.h"
 #include "panel/widgets/fonts.h"
 
@@ -23,7 +24,7 @@ class TestFonts : public QObject {
     }
 
 private slots:
-    void cleanup() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+    void cleanup() { setMoneyLocale(QLocale(QLocale::English, QLocale::UnitedStates)); }
 
     void latinAmountsNeedOneFace_data() {
         QTest::addColumn<QString>("locale");
@@ -33,7 +34,7 @@ private slots:
     }
     void latinAmountsNeedOneFace() {
         QFETCH(QString, locale);
-        QLocale::setDefault(QLocale(locale));
+        setMoneyLocale(QLocale(locale));
         for (const FontFace face : {FontFace::Sans, FontFace::Mono})
             QCOMPARE(panelFont(face, 21.75).families().size(), 1);
     }
@@ -49,8 +50,8 @@ private slots:
     }
     void everyAmountIsDrawnWithTheListsFaces() {
         QFETCH(QString, locale);
-        QLocale::setDefault(QLocale(locale));
-        const QString amount = QLocale().toCurrencyString(2.2);
+        setMoneyLocale(QLocale(locale));
+        const QString amount = formatCurrency(2.2);
         QFont whole = panelFont(FontFace::Mono, 21.75);
         whole.setFamilies(
             {"Courier New", "Liberation Mono", "Cousine", "DejaVu Sans Mono", "Monospace"});

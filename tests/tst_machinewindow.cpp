@@ -4,6 +4,7 @@
 #include "interruption.h"
 #include "panel/art/artwork.h"
 #include "paneltest.h"
+#include "twoinputs.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -11,6 +12,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 
 class TestMachineWindow : public PanelTest {
@@ -255,6 +257,68 @@ private slots:
         QVERIFY(panel->form.state().displayFrozen);
         QTest::mouseRelease(next, Qt::LeftButton);
         QVERIFY(!panel->form.state().displayFrozen);
+    }
+
+    // A finger holds Grape while the mouse does something else, or the
+    // other way round. The toolkit keeps one button state for both and may
+    // then never pass the holding input's release on: the selection comes
+    // up at the first event that shows its button up (one of its own
+    // input's, or the other's release), runs the release once, and its real
+    // release, if it comes, is not a second one. The other input's moves
+    // say nothing of the holding one's button.
+    void aHeldSelectionComesUpOnceWhenItsReleaseIsLost_data() {
+        QTest::addColumn<int>("holder");
+        QTest::addColumn<QString>("then");
+        QTest::addColumn<bool>("upBeforeItsRelease");
+        for (int holder : {TwoInputs::Finger, TwoInputs::Mouse}) {
+            const char* name = holder == TwoInputs::Finger ? "finger" : "mouse";
+            QTest::addRow("%s holds, the other clicks the bare panel", name)
+                << holder << "other clicks" << true;
+            QTest::addRow("%s holds, its own input moves with the button up", name)
+                << holder << "own moves up" << true;
+            QTest::addRow("%s holds, the other moves over the window", name)
+                << holder << "other moves" << false;
+        }
+    }
+    void aHeldSelectionComesUpOnceWhenItsReleaseIsLost() {
+        QFETCH(int, holder);
+        QFETCH(QString, then);
+        QFETCH(bool, upBeforeItsRelease);
+        const auto own = TwoInputs::Input(holder);
+        const auto other = own == TwoInputs::Finger ? TwoInputs::Mouse : TwoInputs::Finger;
+        const TwoInputs inputs(panel->form);
+        panel->insert("1d");
+        auto* grape = static_cast<QPushButton*>(panel->control("cmdOrder(2)"));
+        const QPoint onGrape = grape->geometry().center();
+        const QPoint bare(550, 200);
+        QSignalSpy released(grape, SIGNAL(mouseUp()));
+        inputs.press(own, grape, onGrape, Qt::LeftButton);
+        QCOMPARE(panel->display(), "$2.20");
+        if (then == "other clicks") {
+            inputs.press(other, &panel->form, bare, Qt::LeftButton);
+            inputs.release(other, &panel->form, bare, Qt::NoButton);
+        } else if (then == "own moves up") {
+            inputs.move(own, &panel->form, bare, Qt::NoButton);
+        } else {
+            inputs.move(other, &panel->form, bare, Qt::NoButton);
+            inputs.move(other, grape, onGrape, Qt::NoButton);
+        }
+        QCOMPARE(released.count(), upBeforeItsRelease ? 1 : 0);
+        QCOMPARE(panel->form.state().displayFrozen, !upBeforeItsRelease);
+        QCOMPARE(grape->isDown(), !upBeforeItsRelease);
+        inputs.release(own, grape, onGrape, Qt::NoButton);
+        QCOMPARE(released.count(), 1);
+        QVERIFY(!panel->form.state().displayFrozen);
+        QVERIFY(!grape->isDown());
+        panel->tick("timerDisplay");
+        QCOMPARE(panel->display(), "$1.00");
+        // Later events of either input find nothing held.
+        inputs.move(own, &panel->form, bare, Qt::NoButton);
+        inputs.release(other, &panel->form, bare, Qt::NoButton);
+        QCOMPARE(released.count(), 1);
+        inputs.press(own, grape, onGrape, Qt::LeftButton);
+        QCOMPARE(panel->display(), "$2.20");
+        inputs.release(own, grape, onGrape, Qt::NoButton);
     }
 
     // The selections share the face the style draws: equal buttons look

@@ -380,14 +380,14 @@ class TestModel : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+    void initTestCase() { setMoneyLocale(QLocale(QLocale::English, QLocale::UnitedStates)); }
 
     // The model writes amounts the way the locale the test runs in does.
     void theModelWritesDollarsAsTheLocaleDoes() {
         const std::int64_t amounts[] = {0, 5, 180, 99'999, 100'000, 123'456'789, 100'000'000'000};
         for (std::int64_t cents : amounts)
             QCOMPARE(QString::fromStdString(reference::dollars(cents)),
-                     QLocale().toCurrencyString(double(cents) / 100.0));
+                     formatCurrency(double(cents) / 100.0));
     }
 
     void machineAgreesWithTheModel_data() {

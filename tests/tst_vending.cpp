@@ -16,7 +16,7 @@ class TestVending : public MachineTest {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+    void initTestCase() { setMoneyLocale(QLocale(QLocale::English, QLocale::UnitedStates)); }
 
     void startUpFillsEverySelectionAndShowsTheIdleMessage() {
         QCOMPARE(state.credit, 0.0);

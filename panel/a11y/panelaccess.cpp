@@ -5,9 +5,12 @@
 #include "core/currency.h"
 #include "core/prices.h"
 #include "panel/a11y/accessibility.h"
+#include "panel/a11y/coinkeys.h"
 #include "panel/art/layout.h"
 
+#include <QAbstractButton>
 #include <QLabel>
+#include <QLineEdit>
 #include <QWidget>
 
 #include <array>
@@ -22,6 +25,39 @@ constexpr std::array READING_ORDER = {Role::Display,   Role::Slot,      Role::Co
 
 QString text(std::string_view view) {
     return QString::fromUtf8(view.data(), static_cast<qsizetype>(view.size()));
+}
+
+// What a screen reader calls a control: its label, a coin by its value, a
+// selection with its price.
+QString nameOf(const Control& control) {
+    switch (control.role) {
+    case Role::Coin:
+        return text(control.look.tooltip);
+    case Role::Selection:
+        return text(control.look.label) + QStringLiteral(", ") +
+               formatCurrency(PRICE_TABLE[control.index]);
+    default:
+        return text(control.look.label);
+    }
+}
+
+// How a control is used, with the keyboard and a screen reader too.
+QString descriptionOf(const Control& control) {
+    switch (control.role) {
+    case Role::Coin:
+        return QStringLiteral("Press %1 to insert, or drag it onto the coin slot")
+            .arg(CoinKeys::keyOf(*findCoin(control.source)));
+    case Role::Selection:
+        return QStringLiteral("Click it to buy: a mouse button, or the screen reader's left click");
+    case Role::MoneyBack:
+        return QStringLiteral("Pays the whole credit into the change box");
+    case Role::Change:
+        return QStringLiteral("The change or the money paid back");
+    case Role::Display:
+        return QStringLiteral("The machine's display; keys 1 to 6 insert the coins");
+    default:
+        return {};
+    }
 }
 
 QWidget* widgetOf(std::span<const PanelControl> controls, Role role) {
@@ -60,74 +96,56 @@ void exposePanel(QWidget* window, std::span<const PanelControl> controls, const 
                  const PanelActions& actions) {
     exposeAsFrame(window);
     setReadingOrder(readingOrder(controls));
+    new CoinKeys(window, actions.insert);
 
     for (const auto& [control, widget] : controls) {
+        if (control->role == Role::Decoration || control->role == Role::OffWindow) {
+            hideFromAssistiveTechnology(widget); // never on the window
+            continue;
+        }
+        if (control->role == Role::ChangeCaption) { // "Take your change:", named by its text
+            static_cast<QLabel*>(widget)->setBuddy(widgetOf(controls, Role::Change));
+            continue;
+        }
+        // Worked out when a screen reader first asks, and never changed.
+        setAccessibleTexts(
+            widget, [control = control] { return nameOf(*control); },
+            [control = control] { return descriptionOf(*control); });
         switch (control->role) {
-        case Role::Decoration:
-        case Role::OffWindow: // never on the window
-            hideFromAssistiveTechnology(widget);
+        case Role::Coin: {
+            const Coin& coin = *findCoin(control->source);
+            offerAction(
+                widget, QStringLiteral("Insert"),
+                [insert = actions.insert, source = coin.source] { insert(source); },
+                CoinKeys::keyOf(coin));
             break;
-        case Role::Coin:
-            offerAction(widget, QStringLiteral("Insert"),
-                        [insert = actions.insert, source = control->source] { insert(source); });
-            break;
+        }
         case Role::Selection:
             offerPressAction(widget, [buy = actions.buy, index = control->index] { buy(index); });
             break;
+        case Role::MoneyBack:
+            offerPressAction(widget,
+                             [widget = widget] { static_cast<QAbstractButton*>(widget)->click(); });
+            break;
         case Role::Stand:
-        case Role::Can:
         case Role::Slot:
             exposeAsPicture(widget);
             break;
+        case Role::Can: // out of sight until it has its picture (see tellShowing)
+            exposeAsPicture(widget, false);
+            break;
+        case Role::Change:
+            exposeAsTextBox(static_cast<QLineEdit*>(widget));
+            break;
         case Role::Display:
-            // Named now, and never again: a screen reader hears no rename.
+            // Named now, so that the label's new texts rename nothing.
             widget->setAccessibleName(text(control->look.label));
             exposeAsDisplay(widget, reading);
             break;
-        case Role::ChangeCaption: // "Take your change:"
-            static_cast<QLabel*>(widget)->setBuddy(widgetOf(controls, Role::Change));
-            break;
-        case Role::MoneyBack:
-        case Role::Change:
-            break;
-        }
-    }
-}
-
-void describePanel(std::span<const PanelControl> controls) {
-    for (const auto& [control, widget] : controls) {
-        QString name = text(control->look.label);
-        QString description;
-        switch (control->role) {
-        case Role::Selection:
-            name += QStringLiteral(", ") + formatCurrency(PRICE_TABLE[control->index]);
-            description =
-                QStringLiteral("Hold a mouse button down on it, or use its Press action, to buy");
-            break;
-        case Role::MoneyBack:
-            description = QStringLiteral("Pays the whole credit into the change box");
-            break;
-        case Role::Change:
-            description = QStringLiteral("The change or the money paid back");
-            break;
-        case Role::Display:
-            description = QStringLiteral("The machine's display");
-            break;
-        case Role::Coin:
-            name = text(control->look.tooltip);
-            description =
-                QStringLiteral("Drag it onto the coin slot, or use its Insert action, to pay");
-            break;
         case Role::Decoration:
-        case Role::Stand:
         case Role::OffWindow:
-        case Role::Slot:
         case Role::ChangeCaption:
-        case Role::Can:
             break;
         }
-        if (!name.isEmpty() && name != widget->accessibleName()) // no rename for a screen reader
-            widget->setAccessibleName(name);
-        widget->setAccessibleDescription(description);
     }
 }

@@ -26,11 +26,9 @@ struct PanelActions {
 
 // Makes `window` and its `controls`, built from the layout, what a screen
 // reader needs: the window a frame, decoration out of the tree, coins that
-// insert themselves, selections that buy, the display read as a whole
-// (`reading` to begin with), the change box labelled, a sensible order.
+// insert themselves (also with the keys 1 to 6), selections that buy, the
+// display read as a whole (`reading` to begin with), the change box
+// labelled and read whole, a sensible order, names and descriptions that
+// never change.
 void exposePanel(QWidget* window, std::span<const PanelControl> controls, const QString& reading,
                  const PanelActions& actions);
-
-// Gives each of `controls` what assistive technology says of it: its name,
-// with the price for a selection, and how it is used.
-void describePanel(std::span<const PanelControl> controls);

@@ -3,6 +3,8 @@
 
 #include "panel/chrome/titlebar.h"
 
+#include "panel/a11y/accessibility.h"
+
 #include <QAbstractButton>
 #include <QMouseEvent>
 #include <QPainter>
@@ -45,6 +47,8 @@ TitleBar::TitleBar(QWidget* parent) : QWidget(parent), m_close(new CloseButton(t
     setFixedHeight(HEIGHT);
     m_close->resize(BUTTON_SIZE, BUTTON_SIZE);
     connect(m_close, &QAbstractButton::clicked, this, [this] { window()->close(); });
+    // A button a screen reader can press, not the "controller" of this bar.
+    offerPressAction(m_close, [close = m_close] { close->click(); });
 }
 
 void TitleBar::resizeEvent(QResizeEvent*) {

@@ -89,9 +89,11 @@ QCursor CoinDrag::dragCursor() const {
     return m_coinCursor[m_drag->coin];
 }
 
-void CoinDrag::start(QWidget* picture, DropSource source, QPoint pressPos) {
+void CoinDrag::start(QWidget* picture, DropSource source, const QMouseEvent* press) {
     const int coin = coinIndex(source);
-    m_drag = Dragged{source, coin, coin < 0 ? outlineCursor(picture->size(), pressPos) : QCursor()};
+    const QPoint pressPos = press->position().toPoint();
+    m_drag = Dragged{source, coin, coin < 0 ? outlineCursor(picture->size(), pressPos) : QCursor(),
+                     MouseInput::of(press)};
     QGuiApplication::setOverrideCursor(dragCursor());
     qApp->installEventFilter(m_gesture);
 }
@@ -123,6 +125,7 @@ void CoinDrag::end(DragEnd reason, QPoint releaseGlobalPos) {
         break;
     case DragEnd::Escape:
     case DragEnd::LostRelease:
+    case DragEnd::OtherInput:
     case DragEnd::WindowGone:
         break;
     }
@@ -131,16 +134,54 @@ void CoinDrag::end(DragEnd reason, QPoint releaseGlobalPos) {
 bool CoinDrag::eventFilter(QObject* watched, QEvent* event) {
     if (!m_drag &&
         (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick))
-        return pressOnSource(watched, static_cast<QMouseEvent*>(event));
+        return mouseOnSource(watched, static_cast<QMouseEvent*>(event));
     return QObject::eventFilter(watched, event);
 }
 
-bool CoinDrag::pressOnSource(QObject* picture, QMouseEvent* mouse) {
-    const auto source = m_sources.constFind(picture);
-    if (source == m_sources.cend() || mouse->button() != Qt::LeftButton)
+std::optional<CoinDrag::DragEnd> CoinDrag::endingOf(const QMouseEvent* mouse) const {
+    const bool own = MouseInput::of(mouse) == m_drag->input;
+    const bool left = mouse->button() == Qt::LeftButton;
+    switch (mouse->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        // The left button is down all through a drag: a new press of it
+        // means its release went elsewhere.
+        if (!own)
+            return DragEnd::OtherInput;
+        return left ? std::optional(DragEnd::LostRelease) : std::nullopt;
+    case QEvent::MouseMove:
+        // Moving with the button up: its release went elsewhere. Another
+        // input's moves say nothing of this one's button.
+        if (own && !(mouse->buttons() & Qt::LeftButton))
+            return DragEnd::LostRelease;
+        return std::nullopt;
+    case QEvent::MouseButtonRelease:
+        return own && left ? std::optional(DragEnd::Drop) : std::nullopt;
+    default:
+        return std::nullopt;
+    }
+}
+
+bool CoinDrag::mouseOnSource(QObject* watched, QMouseEvent* mouse) {
+    const auto source = m_sources.constFind(watched);
+    if (source == m_sources.cend())
         return false;
-    start(static_cast<QWidget*>(picture), *source, mouse->position().toPoint());
-    return true;
+    switch (mouse->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        if (mouse->button() != Qt::LeftButton)
+            return false;
+        if (!m_drag)
+            start(static_cast<QWidget*>(watched), *source, mouse);
+        return true;
+    case QEvent::MouseMove:
+        if (!m_drag || MouseInput::of(mouse) != m_drag->input)
+            return false;
+        moveTo(mouse->globalPosition().toPoint());
+        return true;
+    default: // the drag's release has ended it already
+        return false;
+    }
 }
 
 bool CoinDrag::duringDrag(QObject* watched, QEvent* event) {
@@ -150,30 +191,12 @@ bool CoinDrag::duringDrag(QObject* watched, QEvent* event) {
     case QEvent::MouseMove:
     case QEvent::MouseButtonRelease: {
         auto* mouse = static_cast<QMouseEvent*>(event);
-        // The left button is down all through a drag: a new press of it, or
-        // the pointer moving with it up, means its release went elsewhere.
-        const bool left = mouse->button() == Qt::LeftButton;
-        const bool lost =
-            (event->type() == QEvent::MouseButtonPress && left) ||
-            (event->type() == QEvent::MouseMove && !(mouse->buttons() & Qt::LeftButton));
-        if (lost) {
-            end(DragEnd::LostRelease);
-            return event->type() == QEvent::MouseButtonPress && pressOnSource(watched, mouse);
-        }
-        if (!m_sources.contains(watched))
-            return false;
-        switch (event->type()) {
-        case QEvent::MouseMove:
-            moveTo(mouse->globalPosition().toPoint());
-            return true;
-        case QEvent::MouseButtonRelease:
-            if (!left)
-                return false;
-            end(DragEnd::Drop, mouse->globalPosition().toPoint());
-            return true;
-        default: // a press of another button, or a double click, on a source
-            return left;
-        }
+        // Seen first where the toolkit takes it in, so a release it does not
+        // pass on to the source, or a press it hands to another control,
+        // still ends the drag.
+        if (const std::optional<DragEnd> ending = endingOf(mouse))
+            end(*ending, mouse->globalPosition().toPoint());
+        return mouseOnSource(watched, mouse);
     }
     case QEvent::KeyPress:
         if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {

@@ -6,6 +6,7 @@
 #include "core/coins.h"
 #include "panel/art/artwork.h"
 #include "panel/input/dragimage.h"
+#include "panel/platform/mouseinput.h"
 
 #include <QCursor>
 #include <QHash>
@@ -21,8 +22,11 @@ class QWidget;
 // Dragging coins and the can inside the window. A press on a source starts
 // the drag at once; the picture stays put and the pointer shows the drag
 // image, which changes as the pointer crosses the window; letting go over
-// the slot drops the source there. Every way a drag ends is a DragEnd, and
-// each goes through end(); the next press on a source starts a new drag.
+// the slot drops the source there. The drag belongs to the input that
+// pressed (a mouse, a finger, another pointer): only its moves move the
+// drag, and its release ends it wherever the toolkit delivers it. Every way
+// a drag ends is a DragEnd, and each goes through end(), which restores the
+// pointer at once; the next press on a source starts a new drag of it.
 class CoinDrag : public QObject {
 public:
     using Drop = std::function<void(DropSource)>;
@@ -32,7 +36,9 @@ public:
     enum class DragEnd {
         Drop,        // the button came up, over the slot or anywhere else
         Escape,      // the user pressed Escape
-        LostRelease, // a press or a move shows the button came up elsewhere
+        LostRelease, // the same input presses again or moves with the button up
+        OtherInput,  // another input presses, taking the one button state the
+                     // toolkit keeps for all
         PointerLost, // the window lost the pointer (see losesPointer)
         WindowGone,  // the window is destroyed in the middle of the drag
     };
@@ -60,15 +66,19 @@ private:
     // What is dragged, held from the press to the end.
     struct Dragged {
         DropSource source;
-        int coin;        // index in COINS, -1 for the can
-        QCursor outline; // the can's drag image
+        int coin;         // index in COINS, -1 for the can
+        QCursor outline;  // the can's drag image
+        MouseInput input; // the input whose press started the drag
     };
 
     // Application-wide while a drag lasts: everything but its start.
     bool duringDrag(QObject* watched, QEvent* event);
-    // A press on the source `picture`; true when it started a drag.
-    bool pressOnSource(QObject* picture, QMouseEvent* mouse);
-    void start(QWidget* picture, DropSource source, QPoint pressPos);
+    // How `mouse`, seen anywhere during the drag, ends it, if it does.
+    std::optional<DragEnd> endingOf(const QMouseEvent* mouse) const;
+    // A mouse event on `watched`, when it is a source; true when it was the
+    // drag's: a press that starts one, or a move of the drag's own input.
+    bool mouseOnSource(QObject* watched, QMouseEvent* mouse);
+    void start(QWidget* picture, DropSource source, const QMouseEvent* press);
     void moveTo(QPoint globalPos);
     // Ends the drag for `reason`; `releaseGlobalPos` is where a Drop let go.
     void end(DragEnd reason, QPoint releaseGlobalPos = {});

@@ -13,6 +13,11 @@ void Picture::setPixmap(const QPixmap& pixmap) {
     update();
 }
 
+bool Picture::isSeen() const {
+    return isVisible() && !m_pixmap.isNull() &&
+           !(QRegion(QRect(pos(), m_pixmap.deviceIndependentSize().toSize())) - m_cover).isEmpty();
+}
+
 void Picture::paintEvent(QPaintEvent* event) {
     if (m_pixmap.isNull())
         return;

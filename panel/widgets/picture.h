@@ -16,6 +16,9 @@ public:
     Picture(const QRegion& cover, QWidget* parent);
 
     void setPixmap(const QPixmap& pixmap);
+    // Whether any of the picture can be seen: it has one, and not all of it
+    // lies behind the cover.
+    bool isSeen() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

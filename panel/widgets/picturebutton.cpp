@@ -85,8 +85,10 @@ void PictureButton::paintEvent(QPaintEvent*) {
 }
 
 void PictureButton::mousePressEvent(QMouseEvent* event) {
-    if (!m_held)
-        qApp->installEventFilter(this); // for the window losing the pointer
+    if (!m_held) {
+        qApp->installEventFilter(this); // for the window losing the pointer, and lost releases
+        m_input = MouseInput::of(event);
+    }
     m_held |= event->button();
     setDown(true);
     event->accept();
@@ -95,28 +97,42 @@ void PictureButton::mousePressEvent(QMouseEvent* event) {
 
 void PictureButton::mouseReleaseEvent(QMouseEvent* event) {
     event->accept();
-    if (!(m_held & event->button()))
-        return; // already let go of when the window lost the pointer
-    m_held &= ~event->button();
-    if (!m_held) {
-        qApp->removeEventFilter(this);
-        setDown(false);
-    }
-    emit mouseUp();
+    if (m_held & event->button()) // else let go of already, when the release was found lost
+        letGo(event->button());
 }
 
 bool PictureButton::eventFilter(QObject* watched, QEvent* event) {
-    if (m_held && losesPointer(window(), watched, event)) {
-        letGo();
-        forgetPress(window());
+    if (!m_held)
+        return QPushButton::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonRelease: {
+        const auto* mouse = static_cast<const QMouseEvent*>(event);
+        const bool own = MouseInput::of(mouse) == m_input;
+        if (own || mouse->type() == QEvent::MouseButtonRelease)
+            letGo(m_held & ~mouse->buttons());
+        break;
+    }
+    default:
+        if (losesPointer(window(), watched, event)) {
+            letGo(m_held);
+            forgetPress(window());
+        }
+        break;
     }
     return QPushButton::eventFilter(watched, event);
 }
 
-void PictureButton::letGo() {
-    m_held = {};
-    qApp->removeEventFilter(this);
-    setDown(false);
+void PictureButton::letGo(Qt::MouseButtons buttons) {
+    if (!(buttons & m_held))
+        return;
+    m_held &= ~buttons;
+    if (!m_held) {
+        qApp->removeEventFilter(this);
+        setDown(false);
+    }
     emit mouseUp();
 }
 

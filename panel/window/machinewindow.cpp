@@ -26,6 +26,8 @@
 #include <QPainter>
 #include <QScreen>
 
+#include <utility>
+
 namespace {
 
 constexpr auto WINDOW_TITLE = "Vending Machine - Orvanel";
@@ -61,10 +63,10 @@ MachineWindow::MachineWindow(QWidget* parent)
     wireControls();
     setFocusOrder();
     exposePanel(this, m_controls->all, m_reading.text(),
-                {.insert = [this](DropSource source) { dropOnSlot(m_state, source); },
+                {.insert = [this](DropSource source) { drop(source); },
                  .buy =
                      [this](int index) {
-                         pressSelection(m_state, *this, index);
+                         press(index);
                          releaseSelection(m_state, *this);
                      }});
     ringFocus();
@@ -104,7 +106,7 @@ void MachineWindow::afterFirstFrame() {
     m_drag->loadPointers();
     m_controls->can->setPixmap(
         artwork(findControl(Role::Can)->look.image, qApp->devicePixelRatio()));
-    describePanel(m_controls->all);
+    tellShowing(m_controls->can, m_controls->can->isSeen());
     m_complete = true;
     emit completed();
 }
@@ -113,13 +115,11 @@ void MachineWindow::wireControls() {
     const Controls& controls = *m_controls;
     connect(controls.moneyBack, &QPushButton::clicked, this, [this] { refund(m_state, *this); });
     for (int i = 0; i < SELECTION_COUNT; ++i) {
-        connect(controls.selections[i], &PictureButton::mouseDown, this,
-                [this, i] { pressSelection(m_state, *this, i); });
+        connect(controls.selections[i], &PictureButton::mouseDown, this, [this, i] { press(i); });
         connect(controls.selections[i], &PictureButton::mouseUp, this,
                 [this] { releaseSelection(m_state, *this); });
     }
-    m_drag = new CoinDrag(this, controls.slot,
-                          [this](DropSource source) { dropOnSlot(m_state, source); });
+    m_drag = new CoinDrag(this, controls.slot, [this](DropSource source) { drop(source); });
     m_drag->addSource(controls.can, DropSource::OtherPicture);
     for (std::size_t i = 0; i < COINS.size(); ++i)
         m_drag->addSource(controls.coins[i], COINS[i].source);
@@ -142,19 +142,58 @@ void MachineWindow::ringFocus() {
         ring->add(selection, FocusRing::Place::Outside);
 }
 
+void MachineWindow::drop(DropSource source) {
+    dropOnSlot(m_state, source);
+    m_dropped = true;
+}
+
+void MachineWindow::press(int index) {
+    m_pressing = true;
+    pressSelection(m_state, *this, index);
+    m_pressing = false;
+    // First the price, even when the display showed the same amount as
+    // credit before, or that the selection is sold out, which the display
+    // shows only if it ticks while the button is held: a screen reader's
+    // click is over before that. Then the change.
+    const bool soldOut = m_state.marqueeText == OUT_OF_ORDER_MESSAGE;
+    const QString first = soldOut ? OUT_OF_ORDER_MESSAGE.trimmed() : m_reading.text();
+    m_told.removeAll(first);
+    m_told.prepend(first);
+    m_soldOutTold = soldOut;
+    for (const QString& message : std::exchange(m_told, {}))
+        announce(this, message);
+}
+
+void MachineWindow::tell(const QString& message) {
+    if (m_pressing)
+        m_told << message;
+    else
+        announce(this, message);
+}
+
 void MachineWindow::setDisplayText(const QString& text) {
     m_controls->display->setText(text);
-    if (m_reading.show(text, m_state.marqueeText))
+    const bool changed = m_reading.show(text, m_state.marqueeText);
+    if (changed)
         announceReading(m_controls->display, m_reading.text());
+    // A credit is news even when the display showed the same amount before.
+    if (changed || m_dropped) {
+        if (!(m_soldOutTold && m_reading.text() == OUT_OF_ORDER_MESSAGE.trimmed()))
+            tell(m_reading.text());
+        m_soldOutTold = false;
+    }
+    m_dropped = false;
 }
 
 void MachineWindow::setChangeText(const QString& text) {
     m_controls->change->setText(text);
+    tell(QStringLiteral("Change: %1").arg(text));
 }
 
 void MachineWindow::setCanTop(float twips) {
     m_canTop = twips;
     m_controls->can->move(m_controls->can->x(), toPixels(twips));
+    tellShowing(m_controls->can, m_controls->can->isSeen());
 }
 
 void MachineWindow::setDisplayTimer(int periodMs) {

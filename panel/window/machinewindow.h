@@ -3,10 +3,12 @@
 
 #pragma once
 
+#include "core/coins.h"
 #include "core/machinestate.h"
 #include "core/panelops.h"
 #include "display/displayreading.h"
 
+#include <QStringList>
 #include <QTimer>
 #include <QWidget>
 
@@ -50,6 +52,12 @@ private:
     void setFocusOrder();
     // The control with the keyboard focus shows a ring around it.
     void ringFocus();
+    // A coin, or another picture, dropped on the slot.
+    void drop(DropSource source);
+    // A press on selection `index`, and what a screen reader hears of it.
+    void press(int index);
+    // A screen reader hears `message` at once, or at the end of a press.
+    void tell(const QString& message);
 
     void setDisplayText(const QString& text) override;
     void setChangeText(const QString& text) override;
@@ -60,6 +68,10 @@ private:
 
     MachineState m_state;
     DisplayReading m_reading{IDLE_MESSAGE}; // what a screen reader hears of the display
+    bool m_dropped = false;                 // since the display last showed the credit
+    bool m_pressing = false;
+    QStringList m_told;         // during a press, what a screen reader hears after it
+    bool m_soldOutTold = false; // and not yet shown by the display
     const Background& m_background;
     bool m_painted = false;
     bool m_complete = false;

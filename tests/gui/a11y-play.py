@@ -84,11 +84,15 @@ def announced(control, text):
 
 def on_event(event):
     source = event.source.name if event.source is not None else None
+    if source == "" and event.source.parent is not None:
+        source = event.source.parent.name  # a text named by what holds it
     events.append((event.type, source, event.any_data))
 
 
 pyatspi.Registry.registerEventListener(
-    on_event, "object:text-changed", "object:property-change:accessible-name")
+    on_event, "object:text-changed", "object:property-change:accessible-name",
+    "object:property-change:accessible-description")
+print("listening", flush=True)  # the program may start now
 
 app = wait_for("the program on the accessibility bus", application, 20)
 frames = [app.getChildAtIndex(i) for i in range(app.childCount)]
@@ -97,9 +101,10 @@ if frame is None or frame.name != TITLE:
     fail(f"no frame named {TITLE!r}: {[(f.getRoleName(), f.name) for f in frames]}")
 print("window: a frame named by its title")
 
-# The controls take their names once the window's first frame is up.
+# Every node has a name, or is a text that says something.
 def unnamed_nodes():
-    return [n.getRoleName() for n in walk(frame) if not n.name]
+    return [n.getRoleName() for n in walk(frame)
+            if not n.name and not ("Text" in pyatspi.listInterfaces(n) and text_of(n))]
 
 
 deadline = time.monotonic() + 10
@@ -107,6 +112,10 @@ while unnamed_nodes() and time.monotonic() < deadline:
     pump(0.05)
 if unnamed_nodes():
     fail(f"unnamed nodes: {unnamed_nodes()}")
+pump(1)  # past the first frame and what follows it
+renamed = [e[:2] for e in events if e[0].startswith("object:property-change")]
+if renamed:
+    fail(f"{len(renamed)} name or description changes since the start: {renamed[:5]}")
 nodes = list(walk(frame))
 width, height = frame.queryComponent().getSize()
 fx, fy = frame.queryComponent().getPosition(pyatspi.DESKTOP_COORDS)
@@ -115,10 +124,15 @@ for node in nodes[1:]:
     w, h = node.queryComponent().getSize()
     if x + w <= fx or y + h <= fy or x >= fx + width or y >= fy + height:
         fail(f"{node.name!r} lies outside the window")
-print(f"tree: {len(nodes)} nodes, every one named and on the window")
+print(f"tree: {len(nodes)} nodes, every one named and on the window, none renamed")
 
 by_name = {n.name: n for n in nodes}
 display = by_name.get("Display")
+if display is not None:
+    if "Text" in pyatspi.listInterfaces(display) or display.childCount != 1:
+        fail("the display is not a status bar holding one text")
+    display = display.getChildAtIndex(0)  # what it says
+    by_name["Display"] = display.parent
 change = by_name.get("Change")
 money_back = by_name.get("Money Back")
 lemon = by_name.get("Lemon, $2.00")
@@ -126,9 +140,25 @@ coins = {name: by_name.get(name) for name in ("5 cent", "10 cent", "20 cent", "5
                                               "1 dollar", "2 dollar")}
 if None in (display, change, money_back, lemon) or None in coins.values():
     fail(f"controls missing from the tree: {sorted(by_name)}")
-for name, coin in coins.items():
-    if "Insert" not in actions(coin):
-        fail(f"coin {name} offers {actions(coin)}")
+for key, (name, coin) in enumerate(coins.items(), start=1):
+    action = coin.queryAction()
+    bindings = [action.getKeyBinding(i) for i in range(action.nActions)
+                if action.getName(i) == "Insert"]
+    if bindings != [str(key)]:
+        fail(f"coin {name} offers {actions(coin)}, the Insert key {bindings}")
+
+can = by_name.get("Can")
+if can is None or can.getState().contains(pyatspi.STATE_SHOWING):
+    fail("the can waiting out of sight is exposed as showing")
+controllers = [(n.name, r.getRelationType()) for n in nodes for r in n.getRelationSet()
+               if r.getRelationType() in (pyatspi.RELATION_CONTROLLER_FOR,
+                                          pyatspi.RELATION_CONTROLLED_BY)]
+if controllers:
+    fail(f"controls are told to control others: {controllers}")
+hints = [n.description for n in nodes if "action" in n.description]
+if hints:
+    fail(f"descriptions send the user to actions: {hints}")
+print("the can out of sight, no controller relations, descriptions without actions")
 
 labels = [r for r in change.getRelationSet()
           if r.getRelationType() == pyatspi.RELATION_LABELLED_BY]
@@ -142,9 +172,9 @@ if text_of(display) != IDLE:
     fail(f"the display reads {text_of(display)!r}")
 names = set()
 for _ in range(8):
-    names.add(display.name)
+    names.add(display.parent.name)
     pump(0.25)
-names.add(display.name)
+names.add(display.parent.name)
 if names != {"Display"}:
     fail(f"the display's name changed: {names}")
 scrolling = [e for e in events if e[1] == "Display"]
@@ -166,8 +196,8 @@ do(lemon, "Press")
 wait_for("the change", lambda: text_of(change) == "$0.50")
 wait_for("the change announced", lambda: announced("Change", "$0.50"))
 wait_for("the display back at the idle message", lambda: text_of(display) == IDLE, 3)
-if display.name != "Display":
-    fail(f"the display's name became {display.name!r}")
+if display.parent.name != "Display":
+    fail(f"the display's name became {display.parent.name!r}")
 print("bought Lemon through its Press action: change $0.50 read and announced")
 
 # Money Back through its Press action, twice: the second refund pays the
@@ -184,7 +214,7 @@ for attempt in range(2):
     wait_for("the refund of nothing announced", lambda: announced("Change", "$0.00"))
 print("Money Back through its Press action: $1.20, then $0.00 twice, each announced")
 
-renamed = [e for e in events if e[0].startswith("object:property-change") and e[1] == "Display"]
-if renamed or display.name != "Display":
-    fail(f"the display was renamed: {renamed}")
+renamed = [e for e in events if e[0].startswith("object:property-change")]
+if renamed or display.parent.name != "Display":
+    fail(f"controls were renamed or described anew: {renamed}")
 print("a purchase through assistive technology: ok")

@@ -18,7 +18,8 @@ if [ "${1:-}" = --wayland ]; then
 fi
 
 BUS_PID=""
-trap 'kill $BUS_PID 2>/dev/null || true; cleanup' EXIT
+PLAY_PID=""
+trap 'kill $PLAY_PID $BUS_PID 2>/dev/null || true; cleanup' EXIT
 
 start_x
 /usr/libexec/at-spi-bus-launcher --launch-immediately >"$WORK/bus.log" 2>&1 &
@@ -26,6 +27,15 @@ BUS_PID=$!
 # The toolkit then talks to the bus without waiting for a screen reader to
 # ask for it.
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+# Debian's python3, which holds pyatspi, whatever python3 comes first. It
+# listens before the program starts, so that it hears all the program says.
+/usr/bin/python3 "$(dirname "$0")/a11y-play.py" "$TITLE" >"$WORK/play.log" 2>&1 &
+PLAY_PID=$!
+for _ in $(seq 200); do
+    grep -q '^listening' "$WORK/play.log" && break
+    sleep 0.05
+done
+grep -q '^listening' "$WORK/play.log" || fail "the player did not start: $(cat "$WORK/play.log")"
 if [ -n "$WAYLAND" ]; then
     start_weston 800 700
     env -u DISPLAY QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY="$WESTON_SOCKET" LC_ALL="${LC_ALL-en_US.UTF-8}" \
@@ -34,6 +44,9 @@ if [ -n "$WAYLAND" ]; then
 else
     start_app "$1"
 fi
-# Debian's python3, which holds pyatspi, whatever python3 comes first.
-/usr/bin/python3 "$(dirname "$0")/a11y-play.py" "$TITLE" ||
+status=0
+wait "$PLAY_PID" || status=$?
+PLAY_PID=""
+cat "$WORK/play.log"
+[ "$status" = 0 ] ||
     fail "playing through assistive technology (program output: $(cat "$WORK/app.log"))"

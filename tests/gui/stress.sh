@@ -8,7 +8,9 @@
 # from the keyboard while a selection is held down, and the desktop taking
 # the pointer in the middle of a drag or a held selection: the change box's
 # context menu opened by the Menu key, the window unmapped and mapped again,
-# another program's window over the slot. Afterwards the machine
+# another program's window over the slot; meanwhile a finger on a touch
+# screen and a second pointer tap, hold and drag (stress-inputs.py).
+# Afterwards the machine
 # must still work: it pays back, takes a known payment, sells from the first
 # selection that has cans left (the random input may have sold some out)
 # and shows the right change, drops the can into the tray, pays back from
@@ -134,7 +136,24 @@ wait_exit 10 || fail "the first run did not end when its window was closed"
 
 # --- The random input ------------------------------------------------------
 
-start_app "$PROGRAM"
+# A finger on a touch screen (Qt's TUIO plugin) and a second X master
+# pointer, made before the program starts as a desktop has it, play along.
+INPUTS_PID=""
+trap 'if [ -n "$INPUTS_PID" ]; then kill "$INPUTS_PID" 2>/dev/null || true; fi; cleanup' EXIT
+TUIO_PORT=$(/usr/bin/python3 -c 'import socket; s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+/usr/bin/python3 "$(dirname "$0")/stress-inputs.py" "$TUIO_PORT" 12345 "${OTHER_ACTIONS:-120}" \
+    "$WORK/inputs" &
+INPUTS_PID=$!
+for _ in $(seq 200); do
+    [ -e "$WORK/inputs.ready" ] && break
+    sleep 0.05
+done
+[ -e "$WORK/inputs.ready" ] || fail "no second master pointer"
+# Under the sanitizers, a leak's whole stack: the touch plugin's device,
+# which tests/lsan.supp lets pass, is made by a plugin unloaded before the end.
+QT_QPA_GENERIC_PLUGINS=tuiotouch:udp=$TUIO_PORT QT_TUIOTOUCH_DELIVER_WITHOUT_FOCUS=1 \
+    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}fast_unwind_on_malloc=0" start_app "$PROGRAM"
 # The other program's window, shown over the slot only now and then.
 cover 330 60 120 50
 xdotool windowunmap --sync "$COVER_WIN"
@@ -484,6 +503,7 @@ echo "generated $EVENTS input events in $actions actions ($HOLDS held across tic
     "$INTERRUPTIONS cut short by a menu, an unmap or a covering window)," \
     "input $(printf '%s\n' "${LINES[@]}" | md5sum | cut -c1-12)"
 started=$(date +%s%N)
+echo "$WIN_X $WIN_Y 559 533" >"$WORK/inputs.where" && mv "$WORK/inputs.where" "$WORK/inputs"
 chunk=600 # lines to one xdotool
 for ((i = 0; i < ${#LINES[@]}; i += chunk)); do
     printf '%s\n' "${LINES[@]:i:chunk}" | xdotool - ||
@@ -492,6 +512,10 @@ for ((i = 0; i < ${#LINES[@]}; i += chunk)); do
 done
 sent=$(date +%s%N)
 echo "sent them in $(((sent - started) / 1000000)) ms"
+wait "$INPUTS_PID" || fail "the finger and the second pointer did not play their part"
+INPUTS_PID=""
+sent=$(date +%s%N)
+echo "the finger and the second pointer ended $(((sent - started) / 1000000)) ms after the start"
 
 # --- Afterwards: still whole? -----------------------------------------------
 

@@ -1,0 +1,30 @@
+// SPDX-FileCopyrightText: 2026 Orvanel
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "core/coins.h"
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+// The keys 1 to 6 insert the coins, in the coin table's order, wherever the
+// focus is in the window (a read-only text box does not keep them): a way to
+// pay for those who cannot drag.
+class CoinKeys : public QObject {
+public:
+    CoinKeys(QWidget* window, std::function<void(DropSource)> insert);
+
+    // The key that inserts `coin`: "1" for the first coin of the table.
+    static QString keyOf(const Coin& coin);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* m_window;
+    std::function<void(DropSource)> m_insert;
+};

@@ -1,0 +1,124 @@
+#!/usr/bin/python3
+# SPDX-FileCopyrightText: 2026 Orvanel
+# SPDX-License-Identifier: MIT
+"""The stress test's other inputs: a finger on a touch screen (Qt's TUIO
+plugin) and a second X master pointer, doing what a user does with them
+(taps and holds on the selections and Money Back, coins dragged and let go
+anywhere, the can dragged) in a seeded random order, while the first
+pointer's random input runs. Every action lets go of what it pressed, and
+at the end the second pointer leaves the window.
+
+Usage: stress-inputs.py TUIO_PORT SEED ACTIONS CUE, on the X server of
+$DISPLAY. It makes the second master pointer at once (the server keeps it
+while this process lives) and then makes the file CUE.ready; the program
+can start. Once CUE holds "WIN_X WIN_Y WIDTH HEIGHT", where the window
+lies, it sends its random input.
+"""
+import os
+import random
+import sys
+import time
+
+from harness import COIN, MONEY_BACK, SLOT, SecondPointer, Touch, die_with_parent, selection_box
+
+COIN_BOXES = [(484, 124, 54, 54), (477, 180, 64, 64), (473, 241, 72, 72), (467, 315, 85, 85),
+              (475, 397, 69, 69), (480, 468, 58, 54)]
+
+
+class Window:
+    """Where the program's window lies, for the inputs."""
+
+    def __init__(self, x, y, width, height, port):
+        self.origin = (x, y)
+        self.size = (width, height)
+        self.touch_port = port
+
+    def screen_point(self, point):
+        return (self.origin[0] + point[0], self.origin[1] + point[1])
+
+
+def inside(rng, box):
+    x, y, w, h = box
+    return (x + rng.randrange(w), y + rng.randrange(h))
+
+
+def anywhere(rng):
+    """Where a drag goes or ends: the slot often, else any part of the window."""
+    roll = rng.randrange(100)
+    if roll < 35:
+        return inside(rng, (342, 74, 93, 21))  # the slot
+    if roll < 50:
+        return inside(rng, (10, 10, 288, 448))  # the stand
+    if roll < 65:
+        return inside(rng, selection_box(rng.randrange(10)))
+    return inside(rng, (0, 0, 559, 533))
+
+
+def a_source(rng):
+    if rng.randrange(7) == 6:
+        return inside(rng, (81, 462, 117, 1))  # the can's lowest row, at rest
+    x, y, w, h = COIN_BOXES[rng.randrange(6)]
+    return inside(rng, (x + w // 4, y + h // 4, w // 2, h // 2))
+
+
+def drag(rng, down, move, up):
+    down(a_source(rng))
+    for _ in range(rng.randrange(2, 8)):
+        move(anywhere(rng))
+    move(anywhere(rng))
+    up()
+
+
+def drive(port, seed, actions, cue):
+    rng = random.Random(seed)
+    second = SecondPointer(None)
+    open(cue + ".ready", "w").close()
+    while not os.path.exists(cue):
+        time.sleep(0.05)
+    x, y, width, height = (int(v) for v in open(cue).read().split())
+    window = Window(x, y, width, height, port)
+    second.s = window
+    touch = Touch(window)
+
+    def finger_down(point):
+        touch.down(point)
+
+    def second_down(point):
+        second.move(point)
+        second.down()
+
+    inputs = [(finger_down, touch.move, touch.up), (second_down, second.move, second.up)]
+    for _ in range(actions):
+        down, move, up = inputs[rng.randrange(2)]
+        roll = rng.randrange(100)
+        if roll < 35:  # a tap on a selection or Money Back
+            down(inside(rng, selection_box(rng.randrange(10))) if roll < 28 else MONEY_BACK)
+            up()
+        elif roll < 75:  # a coin or the can dragged
+            drag(rng, down, move, up)
+        elif roll < 85:  # a selection held across a display tick
+            down(inside(rng, selection_box(rng.randrange(10))))
+            time.sleep(0.6)
+            up()
+        elif roll < 95:  # a coin straight onto the slot
+            down(COIN[rng.choice(list(COIN))])
+            move(SLOT)
+            up()
+        else:  # the second pointer passing over the window
+            for _ in range(rng.randrange(3, 10)):
+                second.move(inside(rng, (0, 0, 559, 533)))
+        time.sleep(rng.randrange(30) / 1000)
+    second.move((window.size[0] + 200, window.size[1] + 100))  # off the window
+    second.close()
+
+
+def main(argv):
+    die_with_parent()  # for this process itself: it ends with the test
+    if len(argv) != 5:
+        sys.exit(__doc__)
+    drive(int(argv[1]), int(argv[2]), int(argv[3]), argv[4])
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
