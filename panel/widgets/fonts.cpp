@@ -16,11 +16,15 @@ namespace {
 
 constexpr double PIXELS_PER_POINT = 96.0 / 72.0;
 
-QStringList wanted(FontFace face) {
+} // namespace
+
+QStringList fontFamilies(FontFace face) {
     if (face == FontFace::Mono)
         return {"Courier New", "Liberation Mono", "Cousine", "DejaVu Sans Mono", "Monospace"};
     return {"MS Sans Serif", "Liberation Sans", "Arimo", "Arial", "DejaVu Sans", "Sans Serif"};
 }
+
+namespace {
 
 // The wanted families that are installed, in order; all wanted ones when
 // none is. A family that is missing costs the font database a search of
@@ -28,11 +32,11 @@ QStringList wanted(FontFace face) {
 QStringList installedFamilies(FontFace face) {
     static const QStringList installed = QFontDatabase::families();
     QStringList found;
-    for (const QString& family : wanted(face)) {
+    for (const QString& family : fontFamilies(face)) {
         if (installed.contains(family, Qt::CaseInsensitive))
             found << family;
     }
-    return found.isEmpty() ? wanted(face) : found;
+    return found.isEmpty() ? fontFamilies(face) : found;
 }
 
 // What the panel writes in `face` besides plain ASCII: the fixed-pitch face

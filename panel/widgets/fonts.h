@@ -6,6 +6,11 @@
 #include "panel/art/layout.h"
 
 #include <QFont>
+#include <QStringList>
+
+// The families the panel asks for in `face`, in order of preference: the
+// faces it was drawn for, then their nearest equivalents.
+QStringList fontFamilies(FontFace face);
 
 // The bold font of `face` at `points` (sized for 96 dots per inch). The
 // fixed-pitch face is made small enough for `columns` characters to fit in
