@@ -27,7 +27,7 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName("vending-machine");
     QGuiApplication::setDesktopFileName("org.orvanel.VendingMachine");
     std::unique_ptr<QWidget> window = std::make_unique<MachineWindow>();
-    if (drawsOwnTitleBar())
+    if (WindowSystem::current().drawsOwnTitleBar())
         window = std::make_unique<TitleFrame>(window.release()); // the frame owns the panel
     window->show();
     return QApplication::exec();

@@ -16,6 +16,7 @@
 #include <QImage>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSet>
 #include <QTest>
 
@@ -220,26 +221,41 @@ private slots:
                                  .arg(image.pixel(first) & 0xffffff, 6, 16, QChar('0'))));
     }
 
-    // The hands cover 32 x 32 device-independent pixels with the hot spot at
-    // (12, 1) at every density; the X11 pointer counts both in device pixels.
-    // At twice the density they come from their own rendering, crisp to the
-    // edge: a picture scaled up from the small one would blur its mask.
-    void handPointersAreDrawnForTheDensity_data() {
+    // The hands cover 32 x 32 device-independent pixels at every density.
+    // At once and twice the density they come from their own renderings,
+    // crisp to the edge: a picture scaled up from the small one would blur
+    // its mask. In between and above, the double-size one is scaled.
+    void handPicturesAreDrawnForTheDensity_data() {
         QTest::addColumn<Hand>("hand");
         QTest::addColumn<qreal>("ratio");
-        QTest::newRow("pointing x1") << Hand::Pointing << 1.0;
-        QTest::newRow("refusing x1") << Hand::Refusing << 1.0;
-        QTest::newRow("pointing x2") << Hand::Pointing << 2.0;
-        QTest::newRow("refusing x2") << Hand::Refusing << 2.0;
+        QTest::addColumn<bool>("hard");
+        for (const qreal ratio : {1.0, 1.25, 1.5, 2.0, 3.0}) {
+            const bool whole = ratio == 1.0 || ratio == 2.0;
+            QTest::addRow("pointing x%g", ratio) << Hand::Pointing << ratio << whole;
+            QTest::addRow("refusing x%g", ratio) << Hand::Refusing << ratio << whole;
+        }
     }
-    void handPointersAreDrawnForTheDensity() {
+    void handPicturesAreDrawnForTheDensity() {
         QFETCH(Hand, hand);
         QFETCH(qreal, ratio);
-        const QCursor cursor = handCursor(hand, ratio);
-        const QImage image = cursor.pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
-        QCOMPARE(image.size(), QSize(32, 32) * ratio);
-        QCOMPARE(cursor.hotSpot(), QPoint(12, 1) * ratio);
-        QVERIFY(alphaIsHard(image));
+        QFETCH(bool, hard);
+        const QImage image = handPicture(hand, ratio).convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(image.size(), (QSizeF(32, 32) * ratio).toSize());
+        QCOMPARE(image.devicePixelRatio(), ratio);
+        if (hard)
+            QVERIFY(alphaIsHard(image));
+    }
+
+    // Off any window system's screen the hands' pointers count their hot
+    // spot in the picture's own pixels: (12, 1) times the density.
+    void handPointersAreHeldAtTheFingertip() {
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        const qreal ratio = screen->devicePixelRatio();
+        for (const Hand hand : {Hand::Pointing, Hand::Refusing}) {
+            const QCursor cursor = handCursor(hand, screen);
+            QCOMPARE(cursor.pixmap().size(), QSize(32, 32) * ratio);
+            QCOMPARE(cursor.hotSpot(), QPoint(12, 1) * ratio);
+        }
     }
 
     // Each coin's icon comes at its picture's size times the density, and

@@ -36,7 +36,9 @@ private slots:
             QVERIFY(place.top() >= windowPart.height());
     }
 
-    // Selection pictures at their own sizes, as the artwork lists them.
+    // Selection pictures at their own sizes, as the artwork lists them, at
+    // every density a desktop offers: from the double-size files, scaled
+    // where the density is not a whole number.
     void eachSelectionKeepsItsOwnPicture_data() {
         QTest::addColumn<int>("index");
         QTest::addColumn<QString>("image");
@@ -50,7 +52,7 @@ private slots:
         QFETCH(int, index);
         QFETCH(QString, image);
         QFETCH(QSize, size);
-        for (const qreal ratio : {1.0, 2.0}) {
+        for (const qreal ratio : {1.0, 1.25, 1.5, 1.75, 2.0, 2.5, 3.0}) {
             const QImage shown = windowBackground(ratio).selectionPicture(index);
             QCOMPARE(shown.deviceIndependentSize().toSize(), size);
             QCOMPARE(shown.devicePixelRatio(), ratio);

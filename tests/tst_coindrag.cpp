@@ -28,7 +28,9 @@ class TestCoinDrag : public PanelTest {
         const QCursor* cursor = QGuiApplication::overrideCursor();
         return cursor ? cursor->pixmap().toImage() : QImage();
     }
-    static QImage hand(Hand which) { return handCursor(which).pixmap().toImage(); }
+    static QImage hand(Hand which) {
+        return handCursor(which, QGuiApplication::primaryScreen()).pixmap().toImage();
+    }
     int canTop() const { return panel->control("imgCan")->y(); }
 
 private slots:

@@ -99,13 +99,51 @@ private slots:
         }
         // Beside the ring: the pixels just outside it and just inside it.
         const QRgb ring = with.pixel(outer.topLeft() + QPoint(width / 2, width / 2));
-        for (QPoint p : ringAt(outer, -1) + ringAt(outer, width))
-            leastBeside = std::min(leastBeside, contrast(ring, with.pixel(p)));
+        // An outside ring fills up to the button's rounded corners.
+        const int corner = inside ? 0 : qCeil(FocusRing::BUTTON_CORNER * ratio) + 1;
+        const QRect within = outer.adjusted(width, width, -width, -width);
+        const auto inCorner = [&](QPoint p) {
+            const int dx = std::min(p.x() - within.left(), within.right() - p.x());
+            const int dy = std::min(p.y() - within.top(), within.bottom() - p.y());
+            return dx < corner && dy < corner;
+        };
+        for (QPoint p : ringAt(outer, -1) + ringAt(outer, width)) {
+            if (!inCorner(p))
+                leastBeside = std::min(leastBeside, contrast(ring, with.pixel(p)));
+        }
         qInfo("%s at ratio %g: ring %08x, least contrast %.2f with the unfocused pixels, "
               "%.2f with its neighbours",
               QTest::currentDataTag(), ratio, ring, least, leastBeside);
         QVERIFY2(least >= 3.0, qPrintable(QString::number(least)));
         QVERIFY2(leastBeside >= 3.0, qPrintable(QString::number(leastBeside)));
+    }
+
+    // Around a button's rounded corners the ring leaves none of the window's
+    // white between itself and the button.
+    void theRingClosesUpToARoundedButton_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("Money Back") << "cmdMoneyBack";
+        QTest::newRow("a selection") << "cmdOrder(0)";
+    }
+    void theRingClosesUpToARoundedButton() {
+        QFETCH(QString, name);
+        QWidget* control = panel->control(qPrintable(name));
+        control->setFocus(Qt::TabFocusReason);
+        const QImage with = grab();
+        const qreal ratio = with.devicePixelRatio();
+        const QRect box = device(control->geometry(), ratio);
+        const int corner = qCeil(FocusRing::BUTTON_CORNER * ratio);
+        for (const QPoint& at : {box.topLeft(), box.topRight() - QPoint(corner - 1, 0),
+                                 box.bottomLeft() - QPoint(0, corner - 1),
+                                 box.bottomRight() - QPoint(corner - 1, corner - 1)}) {
+            for (int dy = 0; dy < corner; ++dy) {
+                for (int dx = 0; dx < corner; ++dx) {
+                    const QPoint p = at + QPoint(dx, dy);
+                    QVERIFY2((with.pixel(p) & 0xffffff) != 0xffffff,
+                             qPrintable(QStringLiteral("white at (%1, %2)").arg(p.x()).arg(p.y())));
+                }
+            }
+        }
     }
 
     void onlyTheFocusedControlHasARing() {

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolTip>
 
 class TestMachineWindow : public PanelTest {
     Q_OBJECT
@@ -38,6 +39,13 @@ private slots:
         QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
         QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
         QVERIFY(!panel->form.windowIcon().isNull());
+    }
+
+    // A window manager shows the icon the window has when it is first
+    // mapped, and its own until the window sets one.
+    void theWindowHasItsIconBeforeItIsShown() {
+        const MachineWindow unshown;
+        QVERIFY(!unshown.windowIcon().isNull());
     }
 
     // Pixel boxes worked out by hand from the twips of the layout: 15 twips
@@ -167,6 +175,28 @@ private slots:
     void iconHolderIsNeverOnTheWindow() {
         QVERIFY(!panel->form.rect().intersects(panel->control("imgIcon")->geometry()));
         QCOMPARE(panel->control("imgIcon")->toolTip(), "5 cent");
+    }
+
+    // A coin's tooltip opens where the coin's pointer, 64 pixels held at its
+    // centre, does not cover it.
+    void aCoinsTooltipOpensClearOfItsPointer() {
+        QWidget* coin = panel->control("img50c");
+        const QPoint at = coin->rect().center();
+        const QPoint global = coin->mapToGlobal(at);
+        QHelpEvent help(QEvent::ToolTip, at, global);
+        QApplication::sendEvent(coin, &help);
+        QWidget* tip = nullptr;
+        QTRY_VERIFY((tip = [] {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                if (widget->inherits("QTipLabel") && widget->isVisible())
+                    return widget;
+            }
+            return static_cast<QWidget*>(nullptr);
+        }()));
+        const QRect pointer(global - QPoint(32, 32), QSize(64, 64));
+        QVERIFY2(!tip->geometry().intersects(pointer),
+                 qPrintable(QStringLiteral("tip at %1,%2").arg(tip->x()).arg(tip->y())));
+        QToolTip::hideText();
     }
 
     void startsWithTheFirstFrameAnEmptyChangeBoxAndTheDisplayTicking() {

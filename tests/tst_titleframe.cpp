@@ -46,8 +46,8 @@ private slots:
         frame.reset();
     }
 
-    // The panel keeps its size and place under the bar; the frame cannot be
-    // resized and carries the panel's title and icon.
+    // The panel keeps its size and place under the bar; the frame opens
+    // just large enough and carries the panel's title and icon.
     void theFrameHoldsThePanelUnderItsOwnTitleBar() {
         QVERIFY(frame->isWindow());
         QVERIFY(frame->windowFlags() & Qt::FramelessWindowHint);
@@ -57,12 +57,36 @@ private slots:
         const QSize outer(559 + 2 * TitleFrame::BORDER,
                           TitleBar::HEIGHT + 533 + TitleFrame::BORDER);
         QCOMPARE(frame->size(), outer);
-        QCOMPARE(frame->minimumSize(), outer);
-        QCOMPARE(frame->maximumSize(), outer);
+        QCOMPARE(frame->naturalSize(), outer);
         QCOMPARE(frame->windowTitle(), "Vending Machine - Orvanel");
         QCOMPARE(frame->windowIcon().pixmap(70).toImage(), form->windowIcon().pixmap(70).toImage());
         QCOMPARE(frame->titleBar()->geometry(),
                  QRect(TitleFrame::BORDER, 0, 559, TitleBar::HEIGHT));
+    }
+
+    // Maximised or fullscreen, the frame takes the whole screen and keeps the
+    // panel at its own size in the middle under the bar; back to normal, it
+    // is just large enough again.
+    void aMaximisedFrameCentresThePanel_data() {
+        QTest::addColumn<Qt::WindowState>("state");
+        QTest::newRow("maximised") << Qt::WindowMaximized;
+        QTest::newRow("fullscreen") << Qt::WindowFullScreen;
+    }
+    void aMaximisedFrameCentresThePanel() {
+        QFETCH(Qt::WindowState, state);
+        const QSize natural = frame->size();
+        frame->setWindowState(state);
+        QTRY_VERIFY(frame->width() > natural.width() && frame->height() > natural.height());
+        QCOMPARE(form->size(), QSize(559, 533));
+        const QRect below(TitleFrame::BORDER, TitleBar::HEIGHT,
+                          frame->width() - 2 * TitleFrame::BORDER,
+                          frame->height() - TitleBar::HEIGHT - TitleFrame::BORDER);
+        QVERIFY(qAbs(form->geometry().center().x() - below.center().x()) <= 1);
+        QVERIFY(qAbs(form->geometry().center().y() - below.center().y()) <= 1);
+        QCOMPARE(frame->titleBar()->width(), below.width());
+        frame->setWindowState(Qt::WindowNoState);
+        QTRY_COMPARE(frame->size(), natural);
+        QCOMPARE(form->geometry(), QRect(TitleFrame::BORDER, TitleBar::HEIGHT, 559, 533));
     }
 
     void theTitleBarOffersOnlyAButtonThatCloses() {

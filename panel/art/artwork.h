@@ -21,14 +21,18 @@ QPixmap coinIcon(std::string_view name, qreal devicePixelRatio = 1.0);
 
 enum class Hand { Pointing, Refusing };
 
-// The point of a hand pointer's picture that marks where it points, in
-// device-independent pixels.
+// Where the hands' pointers are held, in device-independent pixels.
 inline constexpr QPoint HAND_HOT_SPOT(12, 1);
 
-// The pictures of the hand pointers that tell whether a coin may be dropped:
-// 32 x 32 device-independent pixels, the double-size rendering above a
-// `devicePixelRatio` of 1.
-QPixmap handPicture(Hand hand, qreal devicePixelRatio);
+// The picture of a hand pointer that tells whether a coin may be dropped:
+// 32 x 32 device-independent pixels at `devicePixelRatio`, drawn from the
+// double-size rendering above a ratio of 1 and scaled smoothly where the
+// ratio is not 1 or 2.
+QImage handPicture(Hand hand, qreal devicePixelRatio);
+
+// The picture of the pointer that drags the coin whose picture is `name`:
+// its icon at `devicePixelRatio`, shrunk to fit 64 device-independent pixels.
+QImage coinPointerPicture(std::string_view name, qreal devicePixelRatio);
 
 // The window and program icon.
 QIcon appIcon();

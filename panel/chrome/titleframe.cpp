@@ -8,7 +8,6 @@
 
 #include <QEvent>
 #include <QPainter>
-#include <QVBoxLayout>
 
 TitleFrame::TitleFrame(QWidget* content)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), m_bar(new TitleBar(this)),
@@ -19,13 +18,25 @@ TitleFrame::TitleFrame(QWidget* content)
     setWindowIcon(content->windowIcon());
     content->setParent(this, Qt::Widget);
     content->installEventFilter(this);
+    // No fixed size: Qt 6.4's Wayland plugin would hold it against a
+    // maximised or fullscreen configure, and the compositor would end the
+    // connection. The frame takes what it is given and keeps the panel at
+    // its own size.
+    resize(naturalSize());
+}
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(BORDER, 0, BORDER, BORDER);
-    layout->setSpacing(0);
-    layout->addWidget(m_bar);
-    layout->addWidget(content);
-    setFixedSize(content->width() + 2 * BORDER, TitleBar::HEIGHT + content->height() + BORDER);
+QSize TitleFrame::naturalSize() const {
+    return {m_content->width() + 2 * BORDER, TitleBar::HEIGHT + m_content->height() + BORDER};
+}
+
+void TitleFrame::resizeEvent(QResizeEvent*) {
+    m_bar->setGeometry(BORDER, 0, width() - 2 * BORDER, TitleBar::HEIGHT);
+    const QRect below(BORDER, TitleBar::HEIGHT, width() - 2 * BORDER,
+                      height() - TitleBar::HEIGHT - BORDER);
+    QRect panel(QPoint(), m_content->size());
+    panel.moveCenter(below.center());
+    m_content->move(qMax(panel.left(), below.left()),
+                    qMax(panel.top(), below.top())); // never under the bar
 }
 
 void TitleFrame::paintEvent(QPaintEvent*) {

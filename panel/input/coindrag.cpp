@@ -42,10 +42,11 @@ CoinDrag::CoinDrag(QWidget* window, QWidget* slot, Drop drop)
           this, [this](QObject* watched, QEvent* event) { return duringDrag(watched, event); })) {}
 
 void CoinDrag::loadPointers() {
-    hand(Hand::Refusing) = handCursor(Hand::Refusing);
-    hand(Hand::Pointing) = handCursor(Hand::Pointing);
+    const QScreen* screen = m_window->screen();
+    hand(Hand::Refusing) = handCursor(Hand::Refusing, screen);
+    hand(Hand::Pointing) = handCursor(Hand::Pointing, screen);
     for (std::size_t i = 0; i < COINS.size(); ++i)
-        m_coinCursor[i] = coinCursor(coinControl(COINS[i].source).look.image);
+        m_coinCursor[i] = coinCursor(COINS[i], screen);
     for (auto it = m_sources.cbegin(); it != m_sources.cend(); ++it) {
         if (const int coin = coinIndex(it.value()); coin >= 0)
             static_cast<QWidget*>(it.key())->setCursor(m_coinCursor[coin]);
@@ -92,8 +93,10 @@ QCursor CoinDrag::dragCursor() const {
 void CoinDrag::start(QWidget* picture, DropSource source, const QMouseEvent* press) {
     const int coin = coinIndex(source);
     const QPoint pressPos = press->position().toPoint();
-    m_drag = Dragged{source, coin, coin < 0 ? outlineCursor(picture->size(), pressPos) : QCursor(),
-                     MouseInput::of(press)};
+    m_drag =
+        Dragged{source, coin,
+                coin < 0 ? outlineCursor(picture->size(), pressPos, m_window->screen()) : QCursor(),
+                MouseInput::of(press)};
     QGuiApplication::setOverrideCursor(dragCursor());
     qApp->installEventFilter(m_gesture);
 }

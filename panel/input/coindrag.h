@@ -48,8 +48,9 @@ public:
 
     // `picture` becomes a drag source for `source`.
     void addSource(QWidget* picture, DropSource source);
-    // Makes the pointers and gives each coin its own; until then the drag
-    // shows the default pointer.
+    // Makes the pointers for the window's screen and gives each coin its
+    // own; until then the drag shows the default pointer. Called again when
+    // the window moves to another screen.
     void loadPointers();
 
     bool isDragging() const { return m_drag.has_value(); }

@@ -3,41 +3,42 @@
 
 #include "panel/input/pointers.h"
 
+#include "panel/art/layout.h"
 #include "panel/platform/platform.h"
 
 #include <QGuiApplication>
 #include <QPainter>
+#include <QScreen>
 
 namespace {
 
-constexpr int LARGEST_POINTER = 64; // device-independent pixels; coin icons are shrunk to this
+qreal ratioOf(const QScreen* screen) {
+    return screen ? screen->devicePixelRatio() : qGuiApp->devicePixelRatio();
+}
 
 } // namespace
 
-QCursor handCursor(Hand hand) {
-    return handCursor(hand, qGuiApp->devicePixelRatio());
+QCursor handCursor(Hand hand, const QScreen* screen) {
+    return WindowSystem::current().pointer(handPicture(hand, ratioOf(screen)), HAND_HOT_SPOT,
+                                           screen);
 }
 
-QCursor handCursor(Hand hand, qreal devicePixelRatio) {
-    return pointerCursor(handPicture(hand, devicePixelRatio), HAND_HOT_SPOT);
+QCursor coinCursor(const Coin& coin, const QScreen* screen) {
+    const QImage icon = coinPointerPicture(coinControl(coin.source).look.image, ratioOf(screen));
+    const QSize device = icon.size();
+    const QPointF centre =
+        QPointF(device.width() / 2, device.height() / 2) / icon.devicePixelRatio();
+    return WindowSystem::current().pointer(icon, centre, screen);
 }
 
-QCursor coinCursor(std::string_view image) {
-    QPixmap icon = coinIcon(image, qGuiApp->devicePixelRatio());
-    const qreal ratio = icon.devicePixelRatio();
-    const int largest = qRound(LARGEST_POINTER * ratio);
-    if (icon.width() > largest || icon.height() > largest) {
-        icon = icon.scaled(largest, largest, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-        icon.setDevicePixelRatio(ratio);
-    }
-    return pointerCursor(icon, QPointF(icon.width() / 2, icon.height() / 2) / ratio);
-}
-
-QCursor outlineCursor(QSize size, QPoint hotSpot) {
-    QPixmap outline(size);
+QCursor outlineCursor(QSize size, QPoint hotSpot, const QScreen* screen) {
+    const qreal ratio = ratioOf(screen);
+    QImage outline((QSizeF(size) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    outline.setDevicePixelRatio(ratio);
     outline.fill(Qt::transparent);
     QPainter painter(&outline);
     painter.setPen(QPen(Qt::black, 2, Qt::DotLine));
     painter.drawRect(QRect(QPoint(1, 1), size - QSize(2, 2)));
-    return pointerCursor(outline, hotSpot);
+    painter.end();
+    return WindowSystem::current().pointer(outline, hotSpot, screen);
 }

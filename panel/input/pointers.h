@@ -3,24 +3,19 @@
 
 #pragma once
 
+#include "core/coins.h"
 #include "panel/art/artwork.h"
 
 #include <QCursor>
 
-#include <string_view>
+class QScreen;
 
-// The pointers a drag shows.
+// The pointers the window shows on `screen`, at its density, each held
+// where the window system expects its hot spot.
 
-// The hand that tells whether a coin may be dropped, with the hot spot at
-// HAND_HOT_SPOT, drawn for `devicePixelRatio`; without a ratio, the
-// application's.
-QCursor handCursor(Hand hand);
-QCursor handCursor(Hand hand, qreal devicePixelRatio);
-
-// The icon of the coin whose picture is `image` as a pointer, at most 64
-// device-independent pixels across and held at its centre.
-QCursor coinCursor(std::string_view image);
-
-// A dotted outline of `size`, held at `hotSpot`: the drag image of a
-// picture that has none of its own.
-QCursor outlineCursor(QSize size, QPoint hotSpot);
+// The hand that tells whether a coin may be dropped, held at its fingertip.
+QCursor handCursor(Hand hand, const QScreen* screen);
+// The icon of `coin`, held at its centre.
+QCursor coinCursor(const Coin& coin, const QScreen* screen);
+// A dotted outline of `size` device-independent pixels, held at `hotSpot`.
+QCursor outlineCursor(QSize size, QPoint hotSpot, const QScreen* screen);

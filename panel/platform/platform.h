@@ -4,21 +4,48 @@
 #pragma once
 
 #include <QCursor>
-#include <QPixmap>
+#include <QImage>
 #include <QPoint>
-#include <QPointF>
 
 class QEvent;
 class QObject;
+class QScreen;
 class QWidget;
+class QWindow;
 
-// What differs between window systems (X11 or Wayland) and between screens
-// of one density or another. The rest of the panel asks these and never
-// the platform's name.
+// What differs between the window systems the window is shown on: how a
+// pointer takes its picture and hot spot, how a point on the screen is found
+// in the window system's own pixels, who draws the title bar. The rest of
+// the panel asks this and never the platform's name.
+class WindowSystem {
+public:
+    // The window system the program runs on.
+    static const WindowSystem& current();
 
-// Whether `widget`'s top-level window itself lies at `globalPos` on the
-// screen, not another program's window stacked above it. Where the window
-// system cannot be asked, the window is taken to be there.
+    virtual ~WindowSystem() = default;
+
+    // A pointer showing `image`, drawn in device pixels for `screen` (at its
+    // device pixel ratio), held at `hotSpot`, in device-independent pixels
+    // from the image's top-left corner.
+    virtual QCursor pointer(const QImage& image, QPointF hotSpot, const QScreen* screen) const;
+
+    // Whether `window` itself lies at `globalPos` (device-independent, as the
+    // toolkit gives positions), not another program's window stacked above
+    // it. Where the window system cannot be asked, the window is taken to be
+    // there.
+    virtual bool ownsSurfaceAt(const QWindow* window, QPoint globalPos) const;
+
+    // Whether the program draws its own title bar: where the toolkit's frame
+    // would offer minimise and maximise and the desktop draws none.
+    virtual bool drawsOwnTitleBar() const { return false; }
+};
+
+// One implementation for each window system the build supports.
+const WindowSystem& x11WindowSystem();
+const WindowSystem& waylandWindowSystem();
+
+// Whether `widget`'s top-level window itself lies at `globalPos`: the
+// current window system's ownsSurfaceAt for the window's handle.
 bool ownsSurfaceAt(const QWidget* widget, QPoint globalPos);
 
 // Whether `event`, sent to `watched` and seen by an application-wide event
@@ -33,12 +60,3 @@ bool losesPointer(const QWidget* widget, const QObject* watched, const QEvent* e
 // sending every pointer event, and taking the pointer's shape, from the
 // widget that was pressed.
 void forgetPress(QWidget* widget);
-
-// A pointer showing `image`, held at `hotSpot` in the image's
-// device-independent pixels.
-QCursor pointerCursor(const QPixmap& image, QPointF hotSpot);
-
-// Whether the program draws its own title bar on this platform: on
-// Wayland, where the toolkit's own frame shows minimise and maximise
-// whatever the window asks for.
-bool drawsOwnTitleBar();

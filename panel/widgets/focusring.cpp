@@ -68,8 +68,12 @@ void FocusRing::follow(QWidget* focused) {
 void FocusRing::paintEvent(QPaintEvent*) {
     const int inset = m_place == Place::Inside ? FRAME_INSET : 0;
     const QRect outer = rect().adjusted(inset, inset, -inset, -inset);
+    const QRect inner = outer.adjusted(WIDTH, WIDTH, -WIDTH, -WIDTH);
     QPainterPath ring;
     ring.addRect(outer);
-    ring.addRect(outer.adjusted(WIDTH, WIDTH, -WIDTH, -WIDTH));
+    if (m_place == Place::Outside) // closes up to the buttons' rounded corners
+        ring.addRoundedRect(QRectF(inner), BUTTON_CORNER, BUTTON_CORNER);
+    else
+        ring.addRect(inner);
     QPainter(this).fillPath(ring, m_colour);
 }

@@ -17,6 +17,9 @@ public:
 
     static constexpr int WIDTH = 2;       // pixels
     static constexpr int FRAME_INSET = 2; // the frame an inside ring leaves alone
+    // How rounded the style draws a button's corners, which an outside
+    // ring fills up to.
+    static constexpr qreal BUTTON_CORNER = 2;
 
     explicit FocusRing(QWidget* window);
 

@@ -63,6 +63,11 @@ QPixmap bevel(const QWidget* button, const QStyleOptionButton& option) {
 PictureButton::PictureButton(const QImage& picture, QWidget* parent)
     : QPushButton(parent), m_picture(picture) {}
 
+void PictureButton::setPicture(const QImage& picture) {
+    m_picture = picture;
+    update();
+}
+
 void PictureButton::paintEvent(QPaintEvent*) {
     QStylePainter painter(this);
     QStyleOptionButton option;

@@ -25,6 +25,8 @@ class PictureButton : public QPushButton {
 public:
     PictureButton(const QImage& picture, QWidget* parent);
 
+    void setPicture(const QImage& picture);
+
 signals:
     void mouseDown();
     void mouseUp();

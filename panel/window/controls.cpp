@@ -11,6 +11,7 @@
 #include "panel/widgets/fonts.h"
 #include "panel/widgets/picture.h"
 #include "panel/widgets/picturebutton.h"
+#include "panel/widgets/tiparea.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -83,7 +84,7 @@ QWidget* build(QWidget* window, const Control& control, const Background& backgr
         break;
     }
     // The background shows it; the widget takes the mouse and the pointer.
-    auto* area = new QWidget(window);
+    auto* area = new TipArea(window);
     area->setToolTip(text(look.tooltip));
     if (control.role == Role::Slot)
         controls.slot = area;

@@ -25,12 +25,17 @@
 #include <QLabel>
 #include <QPainter>
 #include <QScreen>
+#include <QWindow>
 
 #include <utility>
 
 namespace {
 
 constexpr auto WINDOW_TITLE = "Vending Machine - Orvanel";
+
+qreal screenRatio(const QScreen* screen) {
+    return screen ? screen->devicePixelRatio() : qApp->devicePixelRatio();
+}
 
 // Periods of 0 stop a timer; a running timer told its own period keeps its beat.
 void setPeriod(QTimer& timer, int periodMs) {
@@ -43,9 +48,10 @@ void setPeriod(QTimer& timer, int periodMs) {
 } // namespace
 
 MachineWindow::MachineWindow(QWidget* parent)
-    : QWidget(parent), m_background(windowBackground(qApp->devicePixelRatio())) {
+    : QWidget(parent), m_ratio(screenRatio(screen())), m_background(&windowBackground(m_ratio)) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(WINDOW_TITLE);
+    setWindowIcon(appIcon()); // before the window manager first shows the window
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setFixedSize(toPixels(CLIENT_WIDTH_TWIPS), toPixels(CLIENT_HEIGHT_TWIPS));
@@ -58,7 +64,7 @@ MachineWindow::MachineWindow(QWidget* parent)
     const Look& caption = findControl(Role::MoneyBack)->look;
     setFont(panelFont(caption.font, caption.pointSize));
 
-    m_controls = std::make_unique<Controls>(buildControls(this, m_background));
+    m_controls = std::make_unique<Controls>(buildControls(this, *m_background));
     m_canTop = static_cast<float>(findControl(Role::Can)->top);
     wireControls();
     setFocusOrder();
@@ -81,8 +87,19 @@ MachineWindow::MachineWindow(QWidget* parent)
     onLoad(m_state);
     m_displayTimer.start(DISPLAY_PERIOD_MS);
 
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    placeOnScreen();
+}
+
+void MachineWindow::placeOnScreen() {
+    const QScreen* on = screen();
+    if (!on)
+        return;
+    // Centred; where the screen is too small for that, the title bar and the
+    // left edge stay on it, and the rest runs off the right and the bottom.
+    const QRect room = on->availableGeometry();
+    QRect placed(QPoint(), frameGeometry().size());
+    placed.moveCenter(room.center());
+    move(qMax(placed.left(), room.left()), qMax(placed.top(), room.top()));
 }
 
 MachineWindow::~MachineWindow() {
@@ -94,7 +111,7 @@ MachineWindow::~MachineWindow() {
 
 void MachineWindow::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.drawImage(QPoint(), m_background.picture); // clipped to what needs painting
+    painter.drawImage(QPoint(), m_background->picture); // clipped to what needs painting
     if (!m_painted) {
         m_painted = true;
         QTimer::singleShot(0, this, &MachineWindow::afterFirstFrame);
@@ -102,13 +119,35 @@ void MachineWindow::paintEvent(QPaintEvent*) {
 }
 
 void MachineWindow::afterFirstFrame() {
-    setWindowIcon(appIcon());
+    if (QWindow* shown = window()->windowHandle())
+        connect(shown, &QWindow::screenChanged, this, &MachineWindow::followScreen);
+    followScreen(); // it may have opened on another screen than it was made for
     m_drag->loadPointers();
-    m_controls->can->setPixmap(
-        artwork(findControl(Role::Can)->look.image, qApp->devicePixelRatio()));
+    m_controls->can->setPixmap(artwork(findControl(Role::Can)->look.image, m_ratio));
     tellShowing(m_controls->can, m_controls->can->isSeen());
     m_complete = true;
     emit completed();
+}
+
+void MachineWindow::followScreen() {
+    // The pointers differ from screen to screen even at one density: the
+    // window system may count them in its own pixels.
+    if (m_complete)
+        m_drag->loadPointers();
+    const qreal ratio = screenRatio(screen());
+    if (ratio == m_ratio)
+        return;
+    m_ratio = ratio;
+    // The X11 window keeps its pixels from screen to screen; the panel keeps
+    // its size in device-independent pixels.
+    if (isWindow() && windowHandle())
+        windowHandle()->resize(minimumSize());
+    m_background = &windowBackground(ratio);
+    for (int i = 0; i < SELECTION_COUNT; ++i)
+        m_controls->selections[i]->setPicture(m_background->selectionPicture(i));
+    if (m_complete)
+        m_controls->can->setPixmap(artwork(findControl(Role::Can)->look.image, ratio));
+    update();
 }
 
 void MachineWindow::wireControls() {

@@ -44,8 +44,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    // Window icon, pointers, the can's picture, accessible texts: made once
-    // the first frame is on the screen.
+    // Pointers, the can's picture, accessible texts: made once the first
+    // frame is on the screen.
     void afterFirstFrame();
     // Connects the controls to the machine's operations.
     void wireControls();
@@ -58,6 +58,10 @@ private:
     void press(int index);
     // A screen reader hears `message` at once, or at the end of a press.
     void tell(const QString& message);
+    // Takes the pictures and pointers of the screen the window is now on.
+    void followScreen();
+    // Centres the window on its screen's available area, its top-left on it.
+    void placeOnScreen();
 
     void setDisplayText(const QString& text) override;
     void setChangeText(const QString& text) override;
@@ -72,7 +76,8 @@ private:
     bool m_pressing = false;
     QStringList m_told;         // during a press, what a screen reader hears after it
     bool m_soldOutTold = false; // and not yet shown by the display
-    const Background& m_background;
+    qreal m_ratio;              // the device pixel ratio of the screen the window is on
+    const Background* m_background;
     bool m_painted = false;
     bool m_complete = false;
     std::unique_ptr<Controls> m_controls;

@@ -1,121 +1,137 @@
 # SPDX-FileCopyrightText: 2026 Orvanel
 # SPDX-License-Identifier: MIT
-"""Real-window tests in one process: a private X server, the program on it,
-input from the core pointer, a second X master pointer and a touch screen
-(Qt's TUIO plugin over UDP), and the window's pixels read in-process.
+"""Shared by the real-window tests written in Python: a private X server,
+the program on it, its pixels and the pointer read in-process (python3-xlib),
+and the real pointer driven through XTEST. Everything a Session starts it
+ends when the session closes, when the test fails and when it is killed.
 
-Use it as a context manager; it ends every process it started, whatever
-happens (success, failure, a timeout, a signal):
-
-    with Session(program) as s:
-        s.start_app()
-        s.mouse.drag((509, 357), (388, 84))
-        s.wait_for(lambda: s.box(*DISPLAY) != before, "the display to change")
-
-Points are in the window's client area unless said otherwise. Needs Debian's
-python3 with python3-xlib, Xvfb, libXi and libXtst.
+    with Session(screens=["2048x1536x24"]) as s:
+        app = s.start_app(program, env={"QT_SCALE_FACTOR": "2"})
 """
-import ctypes
+import atexit
+import json
 import os
-import shutil
 import signal
-import socket
-import struct
 import subprocess
 import sys
 import tempfile
 import time
 
-from Xlib import X, display as xdisplay
-from Xlib.ext import xtest
+from Xlib import X, Xatom, display as xdisplay
+from Xlib.ext import randr, xfixes, xtest  # noqa: F401 (registers the extensions)
+from Xlib.protocol import rq
 
 TITLE = "Vending Machine - Orvanel"
-DISPLAY_BOX = (304, 8, 241, 33)
-CHANGE_BOX = (312, 484, 149, 41)
-BARE = (556, 250)  # a point of the panel with no control on it
-SLOT = (388, 84)
-MONEY_BACK = (509, 84)
-COIN = {"5c": (511, 151), "10c": (509, 212), "20c": (509, 277), "50c": (509, 357),
-        "1d": (509, 431), "2d": (509, 495)}
+
+_live = []  # processes still to end, for a test that is killed
 
 
-def selection_middle(index):
-    return (424 if index % 2 else 348, 154 + 64 * (index // 2))
+def _end_all(*_):
+    for process in reversed(_live):
+        _end(process)
+    if _:
+        sys.exit(1)
 
 
-def selection_box(index):
-    x, y = selection_middle(index)
-    return (x - 36, y - 30, 73, 61)
+def _end(process):
+    if process.poll() is None:
+        process.terminate()
+        try:
+            process.wait(5)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.wait()
+    if process in _live:
+        _live.remove(process)
+
+
+atexit.register(_end_all)
+for _signal in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
+    signal.signal(_signal, _end_all)
 
 
 class Failure(Exception):
     pass
 
 
-_libc = ctypes.CDLL(None, use_errno=True)
-PR_SET_PDEATHSIG = 1
+def fail(message):
+    raise Failure(message)
 
 
-def die_with_parent():
-    """In a child before it runs: it ends when the test ends, however that goes."""
-    _libc.prctl(PR_SET_PDEATHSIG, signal.SIGKILL)
+def wait_for(what, condition, timeout=10.0, step=0.05):
+    """Polls `condition` until it returns something true, which it returns."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = condition()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            fail(f"timed out waiting for {what}")
+        time.sleep(step)
+
+
+def layout_boxes(layout_file, name):
+    """The boxes of the controls called `name` in the layout file the build
+    writes, in device-independent pixels, by index: {index: (x, y, w, h)}."""
+    with open(layout_file, encoding="utf-8") as f:
+        controls = json.load(f)["controls"]
+    return {c.get("index", -1): (c["x"], c["y"], c["width"], c["height"])
+            for c in controls if c["name"].split("(")[0] == name}
+
+
+class _SetMonitor(rq.Request):
+    # RandR 1.5 SetMonitor, its monitor written out: python3-xlib's own
+    # request cannot pack one.
+    _request = rq.Struct(
+        rq.Card8("opcode"), rq.Opcode(43), rq.RequestLength(), rq.Window("window"),
+        rq.Card32("name"), rq.Bool("primary"), rq.Bool("automatic"), rq.LengthOf("outputs", 2),
+        rq.Int16("x"), rq.Int16("y"), rq.Card16("width"), rq.Card16("height"),
+        rq.Card32("mm_width"), rq.Card32("mm_height"), rq.List("outputs", rq.Card32Obj))
+
+
+class App:
+    def __init__(self, session, process, window, log):
+        self.session = session
+        self.process = process
+        self.window = window
+        self.log = log
+
+    def running(self):
+        return self.process.poll() is None
+
+    def geometry(self):
+        """The client area on the screen: (x, y, width, height), device pixels."""
+        d = self.session.display
+        g = self.window.get_geometry()
+        at = self.window.translate_coords(d.screen().root, 0, 0)
+        return (-at.x, -at.y, g.width, g.height)
+
+    def output(self):
+        with open(self.log, encoding="utf-8", errors="replace") as f:
+            return f.read()
+
+    def end(self):
+        _end(self.process)
+
+    def move_to(self, x, y):
+        """Moves the window, as a window manager would at the user's say."""
+        self.window.configure(x=x, y=y)
+        self.session.display.sync()
 
 
 class Session:
-    def __init__(self, program, screen="1024x768x24"):
-        self.program = program
-        self.screen = screen
-        self.work = tempfile.mkdtemp(prefix="vending-test-")
-        self.processes = []
-        self.xdisplay = None
-        self.app = None
-        self.window = None
-        self.origin = (0, 0)
-        self.touch_port = None
+    """A private X server with the given screens (Xinerama when more than
+    one) and, optionally, X resources such as {"Xft.dpi": "120"}."""
 
-    # --- processes -----------------------------------------------------
-    def __enter__(self):
-        for sig in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
-            signal.signal(sig, self._on_signal)
-        self._start_x()
-        return self
-
-    def __exit__(self, *exc):
-        self.close()
-        return False
-
-    def _on_signal(self, signum, frame):
-        self.close()
-        sys.exit(128 + signum)
-
-    def close(self):
-        if self.xdisplay is not None:
-            try:
-                self.xdisplay.close()
-            except Exception:
-                pass
-            self.xdisplay = None
-        for process in reversed(self.processes):
-            if process.poll() is None:
-                process.terminate()
-                try:
-                    process.wait(5)
-                except subprocess.TimeoutExpired:
-                    process.kill()
-                    process.wait()
-        self.processes = []
-        shutil.rmtree(self.work, ignore_errors=True)
-
-    def _spawn(self, argv, env=None, **kwargs):
-        process = subprocess.Popen(argv, env=env, preexec_fn=die_with_parent, **kwargs)
-        self.processes.append(process)
-        return process
-
-    def _start_x(self):
+    def __init__(self, screens=("1024x768x24",), resources=None):
+        self.work = tempfile.mkdtemp(prefix="vm-gui-")
         read, write = os.pipe()
-        log = open(os.path.join(self.work, "xvfb.log"), "w")
-        self._spawn(["Xvfb", "-displayfd", str(write), "-screen", "0", self.screen,
-                     "-nolisten", "tcp"], stdout=log, stderr=log, pass_fds=(write,))
+        args = ["Xvfb", "-displayfd", str(write), "-nolisten", "tcp"]
+        for i, screen in enumerate(screens):
+            args += ["-screen", str(i), screen]
+        if len(screens) > 1:
+            args.append("+xinerama")
+        self.xvfb = self.spawn(args, "xvfb.log", pass_fds=(write,))
         os.close(write)
         number = b""
         deadline = time.monotonic() + 10
@@ -126,346 +142,208 @@ class Session:
             number += chunk
         os.close(read)
         if not number.strip():
-            raise Failure("Xvfb did not start")
-        os.environ["DISPLAY"] = ":" + number.decode().strip()
-        self.xdisplay = xdisplay.Display()
-        self.root = self.xdisplay.screen().root
-        self.xdisplay.xfixes_query_version()  # before any other XFixes request
-        self.mouse = CorePointer(self)
+            fail("Xvfb did not start: " + open(self.path("xvfb.log")).read())
+        self.name = ":" + number.decode().strip()
+        self.display = xdisplay.Display(self.name)
+        self.display.xfixes_query_version()
+        self.set_resources(resources or {})
 
-    def start_app(self, env=None, touch=False):
-        """Runs the program (en_US money unless env says otherwise) and waits
-        for its window; with touch, Qt's TUIO plugin listens on a free port."""
-        environment = dict(os.environ)
-        environment.setdefault("LC_ALL", "en_US.UTF-8")
-        environment.update(env or {})
-        if touch:
-            probe = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
-            probe.bind(("127.0.0.1", 0))
-            self.touch_port = probe.getsockname()[1]
-            probe.close()
-            environment["QT_QPA_GENERIC_PLUGINS"] = "tuiotouch:udp=%d" % self.touch_port
-            environment["QT_TUIOTOUCH_DELIVER_WITHOUT_FOCUS"] = "1"
-            # Under the sanitizers, a leak's whole stack: the plugin keeps its
-            # touch device to the end, and is unloaded before the leak check.
-            if "ASAN_OPTIONS" in environment:
-                environment["ASAN_OPTIONS"] += ":fast_unwind_on_malloc=0"
-        self.app_log = open(os.path.join(self.work, "app.log"), "w+")
-        self.app = self._spawn([self.program], env=environment, stdout=self.app_log,
-                               stderr=subprocess.STDOUT)
-        self.window = self.wait_for(self._find_window, "the window to appear", 20)
-        self.wait_for(self._mapped, "the window to be mapped", 10)
-        geometry = self.window.get_geometry()
-        at = self.window.translate_coords(self.root, 0, 0)
-        self.origin = (-at.x, -at.y)
-        self.size = (geometry.width, geometry.height)
-        if touch:
-            self.touch = Touch(self)
-        time.sleep(0.3)  # the rest of the first frame's work
+    def set_resources(self, resources):
+        """The X resources a program started from now on reads."""
+        root = self.display.screen().root
+        atom = self.display.get_atom("RESOURCE_MANAGER")
+        if resources:
+            text = "".join(f"{k}:\t{v}\n" for k, v in resources.items())
+            root.change_property(atom, Xatom.STRING, 8, text.encode())
+        else:
+            root.delete_property(atom)
+        self.display.sync()
 
-    def _find_window(self):
-        def search(window):
+    def settle(self, x, y, w, h, timeout=10.0):
+        """Waits until two grabs of the screen box a little apart agree."""
+        last = None
+
+        def steady():
+            nonlocal last
+            image = self.display.screen().root.get_image(x, y, w, h, X.ZPixmap,
+                                                         0xffffffff).data
+            same = image == last
+            last = image
+            return same
+        wait_for("the screen to settle", steady, timeout=timeout, step=0.2)
+
+    def set_monitors(self, boxes):
+        """Splits the screen into RandR monitors VM-0, VM-1, ... at `boxes`
+        ((x, y, w, h), the first the primary one), which the toolkit takes
+        for screens of their own. They last while the session does."""
+        d = self.display
+        root = d.screen().root
+        outputs = list(root.xrandr_get_screen_resources().outputs)
+        for i, (x, y, w, h) in enumerate(boxes):
+            _SetMonitor(display=d.display, opcode=d.display.get_extension_major(randr.extname),
+                        window=root, name=d.get_atom(f"VM-{i}"), primary=i == 0,
+                        automatic=False, x=x, y=y, width=w, height=h, mm_width=w * 254 // 960,
+                        mm_height=h * 254 // 960, outputs=outputs[:1] if i == 0 else [])
+        d.sync()
+
+    def path(self, name):
+        return os.path.join(self.work, name)
+
+    def spawn(self, args, log, env=None, **kwargs):
+        with open(self.path(log), "wb") as out:
+            process = subprocess.Popen(args, stdout=out, stderr=subprocess.STDOUT, env=env,
+                                       **kwargs)
+        _live.append(process)
+        return process
+
+    def env(self, extra=None):
+        env = dict(os.environ)
+        for key in ("WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "QT_SCALE_FACTOR",
+                    "QT_SCREEN_SCALE_FACTORS", "QT_AUTO_SCREEN_SCALE_FACTOR"):
+            env.pop(key, None)
+        env["DISPLAY"] = self.name
+        env.setdefault("LC_ALL", "en_US.UTF-8")
+        env.update(extra or {})
+        return env
+
+    def find_window(self, title=TITLE):
+        """A mapped top-level window whose name is `title`, or None."""
+        def walk(window):
             try:
-                if window.get_wm_name() == TITLE:
-                    return window
-                children = window.query_tree().children
+                tree = window.query_tree()
             except Exception:
                 return None
-            for child in children:
-                found = search(child)
+            for child in tree.children:
+                try:
+                    if (child.get_wm_name() == title and
+                            child.get_attributes().map_state == X.IsViewable):
+                        return child
+                except Exception:
+                    continue
+                found = walk(child)
                 if found:
                     return found
             return None
-        self.check_running()
-        return search(self.root)
+        return walk(self.display.screen().root)
 
-    def _mapped(self):
-        return self.window.get_attributes().map_state == X.IsViewable
+    def start_app(self, program, env=None, log="app.log"):
+        """The program on the X server; waits for its window."""
+        process = self.spawn([program], log, env=self.env(env))
+        app = App(self, process, None, self.path(log))
 
-    def check_running(self):
-        if self.app is not None and self.app.poll() is not None:
-            raise Failure("the program ended with status %s: %s" % (self.app.returncode,
-                                                                    self.log()))
+        def window():
+            if not app.running():
+                fail("the program ended: " + app.output())
+            return self.find_window()
+        app.window = wait_for("the window", window, timeout=30)
+        return app
 
-    def log(self):
-        self.app_log.seek(0)
-        return self.app_log.read()
+    def start_weston(self, width, height, scale=1, settings=()):
+        """A weston compositor nested in the X server, its output `width` x
+        `height` logical pixels at `scale`, at the screen's top-left corner;
+        its shell settings ("key=value") added to the defaults. Returns the
+        environment a Wayland client of it runs with."""
+        runtime = self.path("runtime")
+        os.makedirs(runtime, mode=0o700, exist_ok=True)
+        socket = f"vending-test-{os.getpid()}"
+        with open(self.path("weston.ini"), "w") as ini:
+            ini.write("[core]\nidle-time=0\n[shell]\npanel-position=none\nlocking=false\n")
+            ini.write("background-color=0xffff00ff\nanimation=none\nclose-animation=none\n")
+            ini.write("startup-animation=none\nfocus-animation=none\n")
+            ini.write("".join(f"{line}\n" for line in settings))
+        env = self.env({"XDG_RUNTIME_DIR": runtime})
+        self.weston = self.spawn(
+            ["weston", "--backend=x11-backend.so", "--use-pixman", f"--width={width}",
+             f"--height={height}", f"--scale={scale}", f"--socket={socket}",
+             f"--config={self.path('weston.ini')}", "--idle-time=0"], "weston.log", env=env)
+        wait_for("weston's socket", lambda: os.path.exists(os.path.join(runtime, socket)),
+                 timeout=15)
+        env.pop("DISPLAY")
+        env.update({"QT_QPA_PLATFORM": "wayland", "WAYLAND_DISPLAY": socket})
+        return env
 
-    def close_window(self, timeout=20):
-        """Asks the window to close as a window manager does; returns the
-        program's exit status."""
-        from Xlib.protocol import event
-        protocols = self.xdisplay.intern_atom("WM_PROTOCOLS")
-        delete = self.xdisplay.intern_atom("WM_DELETE_WINDOW")
-        message = event.ClientMessage(window=self.window, client_type=protocols,
-                                      data=(32, [delete, X.CurrentTime, 0, 0, 0]))
-        self.window.send_event(message)
-        self.xdisplay.flush()
-        try:
-            status = self.app.wait(timeout)
-        except subprocess.TimeoutExpired:
-            raise Failure("the program did not end when its window was closed")
-        self.processes.remove(self.app)
-        self.app = None
-        return status
+    def start_sway(self, settings=()):
+        """A sway compositor nested in the X server, its one output the
+        whole screen, its desktop magenta. Returns the environment a Wayland
+        client of it runs with. Sway will not run as root: there it runs as
+        nobody, in a runtime folder of nobody's."""
+        runtime = self.path("sway-runtime")
+        os.makedirs(runtime, mode=0o700, exist_ok=True)
+        config = self.path("sway.config")
+        with open(config, "w") as out:
+            out.write("output * bg #ff00ff solid_color\n")
+            out.write("".join(f"{line}\n" for line in settings))
+        args = ["sway", "-c", config]
+        if os.getuid() == 0:
+            os.chown(runtime, 65534, 65534)
+            os.chmod(self.work, 0o755)
+            args = ["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"] + args
+        env = self.env({"XDG_RUNTIME_DIR": runtime, "WLR_BACKENDS": "x11",
+                        "WLR_RENDERER": "pixman", "HOME": self.work})
+        self.sway = self.spawn(args, "sway.log", env=env)
 
-    # --- looking -------------------------------------------------------
-    def box(self, x, y, w, h):
-        """The pixels of window box (x, y, w, h), as bytes."""
-        self.xdisplay.sync()
-        image = self.root.get_image(self.origin[0] + x, self.origin[1] + y, w, h, X.ZPixmap,
-                                    0xFFFFFFFF)
-        return bytes(image.data)
+        def socket():
+            names = [n for n in os.listdir(runtime) if n.startswith("wayland-") and
+                     not n.endswith(".lock")]
+            return names[0] if names else None
+        name = wait_for("sway's socket", socket, timeout=15)
+        env.pop("DISPLAY")
+        env.update({"QT_QPA_PLATFORM": "wayland", "WAYLAND_DISPLAY": name})
+        return env
 
-    def count(self, box, test):
-        data = self.box(*box)
-        return sum(1 for i in range(0, len(data), 4) if test(data[i + 2], data[i + 1], data[i]))
+    def start_client(self, program, env, log="app.log"):
+        """The program as a client of a compositor, which has no X window."""
+        return App(self, self.spawn([program], log, env=env), None, self.path(log))
 
-    def pointer(self):
-        """What the first pointer looks like now: its size, hot spot and pixels."""
-        image = self.xdisplay.xfixes_get_cursor_image(self.root)
-        return (image.width, image.height, image.xhot, image.yhot, tuple(image.cursor_image))
+    def grab(self, x, y, w, h):
+        """Device pixels of the screen box as rows of (r, g, b)."""
+        image = self.display.screen().root.get_image(x, y, w, h, X.ZPixmap, 0xffffffff)
+        data = image.data
+        stride = len(data) // h
+        return [[(data[r * stride + 4 * c + 2], data[r * stride + 4 * c + 1],
+                  data[r * stride + 4 * c]) for c in range(w)] for r in range(h)]
 
-    def save(self, box, path):
-        """Window box as a PPM picture, to look at."""
-        x, y, w, h = box
-        data = self.box(*box)
-        with open(path, "wb") as out:
-            out.write(b"P6 %d %d 255\n" % (w, h))
-            out.write(bytes(b for i in range(0, len(data), 4)
-                            for b in (data[i + 2], data[i + 1], data[i])))
+    def pointer_image(self):
+        """The pointer's image: (width, height, hot x, hot y, ARGB pixels)."""
+        c = self.display.xfixes_get_cursor_image(self.display.screen().root)
+        return (c.width, c.height, c.xhot, c.yhot, list(c.cursor_image))
 
-    def wait_for(self, condition, what, timeout=10.0):
-        deadline = time.monotonic() + timeout
-        while True:
-            value = condition()
-            if value:
-                return value
-            if time.monotonic() > deadline:
-                raise Failure("timed out waiting for " + what)
-            time.sleep(0.05)
+    def move(self, x, y):
+        xtest.fake_input(self.display, X.MotionNotify, x=int(x), y=int(y))
+        self.display.sync()
 
-    def wait_steady(self, box, gap=0.6, timeout=10.0):
-        """Waits until two looks `gap` seconds apart agree; returns the pixels."""
-        deadline = time.monotonic() + timeout
-        last = self.box(*box)
-        while time.monotonic() < deadline:
-            time.sleep(gap)
-            now = self.box(*box)
-            if now == last:
-                return now
-            last = now
-        raise Failure("box %s did not settle" % (box,))
+    def button(self, down, number=1):
+        xtest.fake_input(self.display, X.ButtonPress if down else X.ButtonRelease, number)
+        self.display.sync()
 
-    def screen_point(self, point):
-        return (self.origin[0] + point[0], self.origin[1] + point[1])
-
-
-class CorePointer:
-    """The X server's first pointer, through XTest."""
-
-    def __init__(self, session):
-        self.s = session
-
-    def move(self, point):
-        x, y = self.s.screen_point(point)
-        xtest.fake_input(self.s.xdisplay, X.MotionNotify, x=x, y=y)
-        self.s.xdisplay.sync()
-
-    def down(self, button=1):
-        xtest.fake_input(self.s.xdisplay, X.ButtonPress, button)
-        self.s.xdisplay.sync()
-
-    def up(self, button=1):
-        xtest.fake_input(self.s.xdisplay, X.ButtonRelease, button)
-        self.s.xdisplay.sync()
-
-    def click(self, point, button=1):
-        self.move(point)
-        self.down(button)
-        self.up(button)
-
-    def drag(self, start, end, steps=10, release=True):
-        self.move(start)
-        self.down()
-        for i in range(1, steps + 1):
-            self.move((start[0] + (end[0] - start[0]) * i // steps,
-                       start[1] + (end[1] - start[1]) * i // steps))
-        if release:
-            self.up()
-
-
-class _XIAddMasterInfo(ctypes.Structure):
-    _fields_ = [("type", ctypes.c_int), ("name", ctypes.c_char_p),
-                ("send_core", ctypes.c_int), ("enable", ctypes.c_int)]
-
-
-class _XIDeviceInfo(ctypes.Structure):
-    _fields_ = [("deviceid", ctypes.c_int), ("name", ctypes.c_char_p), ("use", ctypes.c_int),
-                ("attachment", ctypes.c_int), ("enabled", ctypes.c_int),
-                ("num_classes", ctypes.c_int), ("classes", ctypes.c_void_p)]
-
-
-class SecondPointer:
-    """A second X master pointer, made through the XInput 2 API (or, without
-    create, one made before), and driven through the XTest device the
-    server gives it. It outlives this connection."""
-
-    def __init__(self, session, name=b"second", create=True):
-        self.s = session
-        x11 = ctypes.CDLL("libX11.so.6")
-        xi = ctypes.CDLL("libXi.so.6")
-        self.xtst = ctypes.CDLL("libXtst.so.6")
-        self.x11, self.xi = x11, xi
-        x11.XOpenDisplay.restype = ctypes.c_void_p
-        x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
-        x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
-        x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
-        x11.XDefaultRootWindow.restype = ctypes.c_ulong
-        x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
-        xi.XIChangeHierarchy.argtypes = [ctypes.c_void_p, ctypes.c_void_p, ctypes.c_int]
-        xi.XIQueryDevice.restype = ctypes.POINTER(_XIDeviceInfo)
-        xi.XIQueryDevice.argtypes = [ctypes.c_void_p, ctypes.c_int,
-                                     ctypes.POINTER(ctypes.c_int)]
-        xi.XIFreeDeviceInfo.argtypes = [ctypes.c_void_p]
-        xi.XIWarpPointer.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_ulong,
-                                     ctypes.c_ulong, ctypes.c_double, ctypes.c_double,
-                                     ctypes.c_uint, ctypes.c_uint, ctypes.c_double,
-                                     ctypes.c_double]
-        xi.XOpenDevice.restype = ctypes.c_void_p
-        xi.XOpenDevice.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
-        xi.XCloseDevice.argtypes = [ctypes.c_void_p, ctypes.c_void_p]
-        self.xtst.XTestFakeDeviceButtonEvent.argtypes = [
-            ctypes.c_void_p, ctypes.c_void_p, ctypes.c_uint, ctypes.c_int,
-            ctypes.POINTER(ctypes.c_int), ctypes.c_int, ctypes.c_ulong]
-        self.xtst.XTestFakeDeviceMotionEvent.argtypes = [
-            ctypes.c_void_p, ctypes.c_void_p, ctypes.c_int, ctypes.c_int,
-            ctypes.POINTER(ctypes.c_int), ctypes.c_int, ctypes.c_ulong]
-        # Xlib's own handler would end the whole test at an error.
-        handler = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)
-        self._errors = []
-        self._on_error = handler(lambda dpy, error: self._errors.append(error) or 0)
-        x11.XSetErrorHandler.argtypes = [handler]
-        x11.XSetErrorHandler(self._on_error)
-        self.dpy = x11.XOpenDisplay(None)
-        if not self.dpy:
-            raise Failure("cannot open the display for the second pointer")
-        if create:
-            add = _XIAddMasterInfo(1, name, 1, 1)  # XIAddMaster
-            if xi.XIChangeHierarchy(self.dpy, ctypes.byref(add), 1) != 0:
-                raise Failure("XIChangeHierarchy failed")
-            x11.XSync(self.dpy, 0)
-        if self._errors:
-            raise Failure("the X server refused the second master pointer")
-        self.master = self._device(name + b" pointer", 1)  # XIMasterPointer
-        self.slave = self._device(name + b" XTEST pointer", 3)  # XISlavePointer
-        if self.master is None or self.slave is None:
-            raise Failure("the second master pointer did not appear")
-        self.device = xi.XOpenDevice(self.dpy, self.slave)
-        if not self.device:
-            raise Failure("cannot open the second pointer's XTest device")
-        self.root = x11.XDefaultRootWindow(self.dpy)
-
-    def _device(self, name, use):
-        count = ctypes.c_int()
-        devices = self.xi.XIQueryDevice(self.dpy, 0, ctypes.byref(count))  # XIAllDevices
-        found = None
-        for i in range(count.value):
-            if devices[i].name == name and devices[i].use == use:
-                found = devices[i].deviceid
-        self.xi.XIFreeDeviceInfo(devices)
-        return found
-
-    def move(self, point):
-        x, y = self.s.screen_point(point)
-        self.xi.XIWarpPointer(self.dpy, self.master, 0, self.root, 0, 0, 0, 0, x, y)
-        self.x11.XSync(self.dpy, 0)
-
-    def _button(self, button, press):
-        self.xtst.XTestFakeDeviceButtonEvent(self.dpy, self.device, button, press, None, 0, 0)
-        self.x11.XSync(self.dpy, 0)
-
-    def down(self, button=1):
-        self._button(button, 1)
-
-    def up(self, button=1):
-        self._button(button, 0)
-
-    def click(self, point, button=1):
-        self.move(point)
-        self.down(button)
-        self.up(button)
+    def key(self, keysym_name, down):
+        from Xlib import XK
+        code = self.display.keysym_to_keycode(XK.string_to_keysym(keysym_name))
+        xtest.fake_input(self.display, X.KeyPress if down else X.KeyRelease, code)
+        self.display.sync()
 
     def close(self):
-        if self.dpy:
-            self.xi.XCloseDevice(self.dpy, self.device)
-            self.x11.XCloseDisplay(self.dpy)
-            self.dpy = None
+        try:
+            self.display.close()
+        except Exception:
+            pass
+        _end_all()
+        subprocess.run(["rm", "-rf", self.work], check=False)
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *_):
+        self.close()
 
 
-def _osc_string(text):
-    data = text.encode() + b"\0"
-    return data + b"\0" * (-len(data) % 4)
-
-
-def _osc_message(address, *args):
-    tags = ","
-    payload = b""
-    for arg in args:
-        if isinstance(arg, str):
-            tags += "s"
-            payload += _osc_string(arg)
-        elif isinstance(arg, int):
-            tags += "i"
-            payload += struct.pack(">i", arg)
-        else:
-            tags += "f"
-            payload += struct.pack(">f", arg)
-    return _osc_string(address) + _osc_string(tags) + payload
-
-
-class Touch:
-    """A touch screen: TUIO cursor bundles to the program's TUIO plugin.
-    Qt maps a cursor's normalised position onto the window, and turns an
-    untaken touch into the mouse events a widget sees."""
-
-    def __init__(self, session):
-        self.s = session
-        self.socket = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
-        self.frame = 0
-        self.fingers = {}  # id -> window point
-
-    def _send(self):
-        self.frame += 1
-        messages = [_osc_message("/tuio/2Dcur", "source", "vending-test"),
-                    _osc_message("/tuio/2Dcur", "alive", *sorted(self.fingers))]
-        for finger, (x, y) in sorted(self.fingers.items()):
-            messages.append(_osc_message("/tuio/2Dcur", "set", finger,
-                                         (x + 0.5) / self.s.size[0], (y + 0.5) / self.s.size[1],
-                                         0.0, 0.0, 0.0))
-        messages.append(_osc_message("/tuio/2Dcur", "fseq", self.frame))
-        bundle = _osc_string("#bundle") + struct.pack(">II", 0, 1)
-        for message in messages:
-            bundle += struct.pack(">i", len(message)) + message
-        self.socket.sendto(bundle, ("127.0.0.1", self.s.touch_port))
-        time.sleep(0.02)  # one bundle at a time, in order
-
-    def down(self, point, finger=1):
-        self.fingers[finger] = point
-        self._send()
-
-    def move(self, point, finger=1):
-        self.fingers[finger] = point
-        self._send()
-
-    def up(self, finger=1):
-        self.fingers.pop(finger, None)
-        self._send()
-
-    def drag(self, start, end, steps=10, finger=1, release=True):
-        self.down(start, finger)
-        for i in range(1, steps + 1):
-            self.move((start[0] + (end[0] - start[0]) * i // steps,
-                       start[1] + (end[1] - start[1]) * i // steps), finger)
-        if release:
-            self.up(finger)
+def main(test):
+    """Runs `test()`; a Failure is one line and status 1."""
+    try:
+        test()
+    except Failure as failure:
+        print("FAIL:", failure, file=sys.stderr)
+        _end_all()
+        sys.exit(1)
+    finally:
+        _end_all()

@@ -19,7 +19,7 @@ import random
 import sys
 import time
 
-from harness import COIN, MONEY_BACK, SLOT, SecondPointer, Touch, die_with_parent, selection_box
+from inputs import COIN, MONEY_BACK, SLOT, SecondPointer, Touch, die_with_parent, selection_box
 
 COIN_BOXES = [(484, 124, 54, 54), (477, 180, 64, 64), (473, 241, 72, 72), (467, 315, 85, 85),
               (475, 397, 69, 69), (480, 468, 58, 54)]

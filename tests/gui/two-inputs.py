@@ -15,11 +15,18 @@ Usage: two-inputs.py PROGRAM
 import sys
 import time
 
-from harness import (BARE, COIN, DISPLAY_BOX, MONEY_BACK, SLOT, Failure, SecondPointer, Session,
+from inputs import (BARE, COIN, DISPLAY_BOX, MONEY_BACK, SLOT, Failure, SecondPointer, Session,
                      selection_box, selection_middle)
 
 STAND = (150, 200)
 GRAPE = 2  # $2.20
+
+
+def face(index):
+    """A selection's face: its box less the corners the focus ring, which
+    follows a click too, fills up to."""
+    x, y, w, h = selection_box(index)
+    return (x + 2, y + 2, w - 4, h - 4)
 
 
 class Run:
@@ -30,7 +37,7 @@ class Run:
         s.start_app(touch=True)
         s.mouse.move(BARE)
         self.arrow = s.wait_for(s.pointer, "a pointer image")
-        self.up = s.box(*selection_box(GRAPE))
+        self.up = s.box(*face(GRAPE))
         s.mouse.drag(COIN["50c"], SLOT)
         self.half = s.wait_steady(DISPLAY_BOX)
         s.mouse.drag(COIN["50c"], SLOT)
@@ -61,7 +68,7 @@ def held_selection_comes_up(run, hold, other, lift):
     lift()
     run.shows(run.one, "the credit back on the display")
     s.mouse.move(BARE)  # no hover on the selection
-    s.wait_for(lambda: s.box(*selection_box(GRAPE)) == run.up, "Grape drawn up")
+    s.wait_for(lambda: s.box(*face(GRAPE)) == run.up, "Grape drawn up")
     # The machine goes on: a coin is shown, Money Back pays it all back.
     s.mouse.drag(COIN["50c"], SLOT)
     s.wait_for(lambda: s.box(*DISPLAY_BOX) not in (run.one, run.half), "$1.50 on the display")

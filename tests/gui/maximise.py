@@ -1,0 +1,129 @@
+#!/usr/bin/python3
+# SPDX-FileCopyrightText: 2026 Orvanel
+# SPDX-License-Identifier: MIT
+"""Weston's maximise binding (Super+Shift+M), the program a Wayland client
+of it: the program takes the size it is given and keeps running, its panel
+at its own size in the middle of a plain background, with the credit it
+had; the binding again brings the window back to its own size, the credit
+still there.
+
+Usage: maximise.py PROGRAM
+"""
+import sys
+
+from harness import Session, fail, main, wait_for
+
+OUTPUT = (1000, 800)
+MAGENTA = (255, 0, 255)  # weston's desktop, a colour the machine never shows
+PANEL = (559, 533)
+COIN = (509, 495)  # the 2-dollar coin
+SLOT = (388, 84)
+DISPLAY = (304, 8, 241, 33)  # where the credit shows: the display's left part
+
+
+def window_box(session):
+    """The box (left, top, right, bottom) of what is not the desktop, in
+    rows and columns of more than a pointer's worth of it."""
+    rows = session.grab(0, 0, *OUTPUT)
+    columns = [0] * OUTPUT[0]
+    lines = [0] * OUTPUT[1]
+    for y, row in enumerate(rows):
+        for x, pixel in enumerate(row):
+            if pixel != MAGENTA:
+                columns[x] += 1
+                lines[y] += 1
+    xs = [x for x, n in enumerate(columns) if n > 40]
+    ys = [y for y, n in enumerate(lines) if n > 40]
+    if not xs or not ys:
+        return None
+    return min(xs), min(ys), max(xs) + 1, max(ys) + 1
+
+
+def green(session, panel, box):
+    x, y, w, h = box
+    rows = session.grab(panel[0] + x, panel[1] + y, w, h)
+    return sum(1 for row in rows for r, g, b in row if g > 150 and r < 80 and b < 80)
+
+
+def shows_credit(session, panel):
+    """The display stands still on a short amount: green at its left only."""
+    return (green(session, panel, (304, 8, 80, 33)) > 60 and
+            green(session, panel, (400, 8, 140, 33)) <= 30)
+
+
+def panel_in(session, box):
+    """The panel's top-left: the window's box less its title bar and border."""
+    left, top, right, bottom = box
+    return left + (right - left - PANEL[0]) // 2, bottom - 1 - PANEL[1]
+
+
+def test():
+    program = sys.argv[1]
+    with Session(screens=[f"{OUTPUT[0]}x{OUTPUT[1]}x24"]) as session:
+        env = session.start_weston(*OUTPUT)
+        app = session.start_client(program, env)
+        box = wait_for("the window", lambda: (app.running() or fail(
+            "the program ended: " + app.output())) and window_box(session), timeout=30)
+        box = wait_for("the window's whole frame", lambda: (
+            lambda b: b if b and b[2] - b[0] == PANEL[0] + 2 else None)(window_box(session)))
+        # Weston's pointer follows the X pointer, clamped at the output's
+        # edges: two opposite corners bring the two into step.
+        session.move(0, 0)
+        session.move(OUTPUT[0] - 1, OUTPUT[1] - 1)
+        panel = panel_in(session, box)
+
+        # Two dollars onto the slot.
+        session.move(panel[0] + COIN[0], panel[1] + COIN[1])
+        session.button(True)
+        session.move(panel[0] + SLOT[0] - 20, panel[1] + SLOT[1] + 20)
+        session.move(panel[0] + SLOT[0], panel[1] + SLOT[1])
+        session.button(False)
+        session.move(OUTPUT[0] - 1, OUTPUT[1] - 1)
+        wait_for("the credit on the display", lambda: shows_credit(session, panel))
+
+        def binding():
+            for key in ("Super_L", "Shift_L", "m"):
+                session.key(key, True)
+            for key in ("m", "Shift_L", "Super_L"):
+                session.key(key, False)
+
+        # A click on the stand gives the window the keyboard.
+        session.move(panel[0] + 150, panel[1] + 250)
+        session.button(True)
+        session.button(False)
+
+        def active():
+            """The title is dark only while the window is active."""
+            rows = session.grab(box[0] + 180, box[1], 200, 30)
+            return sum(1 for row in rows for p in row if max(p) < 110) > 80
+        wait_for("the window to be active", active)
+        binding()
+
+        def maximised():
+            if not app.running():
+                fail("the maximise binding ended the program: " + app.output())
+            b = window_box(session)
+            return b if b and b[2] - b[0] >= OUTPUT[0] - 2 else None
+        filled = wait_for("the window filling the output", maximised)
+        # The panel at its own size in the middle, on a plain background.
+        centre = ((filled[0] + filled[2]) // 2, (filled[1] + filled[3]) // 2)
+        panel = (centre[0] - PANEL[0] // 2, centre[1] - PANEL[1] // 2)
+        wait_for("the credit in the maximised window", lambda: shows_credit(session, panel))
+        corner = session.grab(filled[0] + 5, filled[3] - 20, 20, 15)
+        if len({p for row in corner for p in row}) != 1:
+            fail("the maximised window's background is not plain")
+
+        binding()
+        box = wait_for("the window at its own size again", lambda: (
+            lambda b: b if b and b[2] - b[0] == PANEL[0] + 2 else None)(window_box(session)))
+        panel = panel_in(session, box)
+        wait_for("the credit after the window came back",
+                 lambda: shows_credit(session, panel))
+        if not app.running():
+            fail("the program ended: " + app.output())
+        app.end()
+    print("maximised and back under weston, the credit kept: ok")
+
+
+if __name__ == "__main__":
+    main(test)

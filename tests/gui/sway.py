@@ -1,0 +1,60 @@
+#!/usr/bin/python3
+# SPDX-FileCopyrightText: 2026 Orvanel
+# SPDX-License-Identifier: MIT
+"""The program as a client of sway, which draws windows' frames itself when
+a client lets it (xdg-decoration): the window then has sway's title bar
+and not its own as well. Skipped (status 77) where sway is not installed.
+
+Usage: sway.py PROGRAM
+"""
+import shutil
+import sys
+
+from harness import Session, fail, main, wait_for
+
+SCREEN = (1024, 768)
+MAGENTA = (255, 0, 255)
+PANEL = (559, 533)
+OWN_TITLE_BAR = 30
+
+
+def window_box(session):
+    """The box (left, top, right, bottom) of what is not the desktop, in
+    rows and columns of more than a pointer's worth of it."""
+    rows = session.grab(0, 0, *SCREEN)
+    columns = [sum(1 for row in rows if row[x] != MAGENTA) for x in range(SCREEN[0])]
+    lines = [sum(1 for p in row if p != MAGENTA) for row in rows]
+    xs = [x for x, n in enumerate(columns) if n > 40]
+    ys = [y for y, n in enumerate(lines) if n > 40]
+    return (min(xs), min(ys), max(xs) + 1, max(ys) + 1) if xs and ys else None
+
+
+def test():
+    program = sys.argv[1]
+    with Session(screens=[f"{SCREEN[0]}x{SCREEN[1]}x24"]) as session:
+        env = session.start_sway()
+        app = session.start_client(program, env)
+        session.move(SCREEN[0] - 1, SCREEN[1] - 1)
+
+        def shown():
+            if not app.running():
+                fail("the program ended: " + app.output())
+            box = window_box(session)
+            return box if box and box[2] - box[0] >= PANEL[0] else None
+        box = wait_for("the window", shown, timeout=30)
+        session.settle(box[0], box[1], box[2] - box[0], box[3] - box[1])
+        left, top, right, bottom = window_box(session)
+        frame = bottom - top - PANEL[1]
+        print(f"under sway the window is {right - left}x{bottom - top}: "
+              f"{frame} pixels above and below the panel")
+        if frame >= OWN_TITLE_BAR:
+            fail(f"{frame} pixels of frame: the program draws its own title bar under sway's")
+        app.end()
+    print("one title bar under sway: ok")
+
+
+if __name__ == "__main__":
+    if not shutil.which("sway"):
+        print("sway is not installed")
+        sys.exit(77)
+    main(test)
