@@ -64,6 +64,8 @@ int main(int argc, char* argv[]) {
                           {"height", box.height()}};
         if (control.index >= 0)
             entry.insert("index", control.index);
+        if (control.look.penPixels > 0)
+            entry.insert("pen", control.look.penPixels);
         if (control.role == Role::Coin)
             entry.insert("value", findCoin(control.source)->value);
         controls.append(entry);

@@ -12,10 +12,12 @@ import atexit
 import json
 import os
 import signal
+import struct
 import subprocess
 import sys
 import tempfile
 import time
+import zlib
 
 from Xlib import X, Xatom, display as xdisplay
 from Xlib.ext import randr, xfixes, xtest  # noqa: F401 (registers the extensions)
@@ -79,6 +81,80 @@ def layout_boxes(layout_file, name):
             for c in controls if c["name"].split("(")[0] == name}
 
 
+class Layout:
+    """Where the layout file the build writes puts each control, in the
+    window's device-independent pixels, and the window's size."""
+
+    def __init__(self, path):
+        with open(path, encoding="utf-8") as f:
+            layout = json.load(f)
+        self.width = layout["width"]
+        self.height = layout["height"]
+        self.controls = {c["name"]: c for c in layout["controls"]}
+
+    def box(self, name):
+        """(x, y, w, h) of the control `name` ("imgSlot", "cmdOrder(1)")."""
+        c = self.controls[name]
+        return (c["x"], c["y"], c["width"], c["height"])
+
+    def pen(self, name):
+        """The width of the control's line or outline, 0 for none."""
+        return self.controls[name].get("pen", 0)
+
+    def inside(self, name):
+        """The box of an outlined control less its outline."""
+        x, y, w, h = self.box(name)
+        pen = self.pen(name)
+        return (x + pen, y + pen, w - 2 * pen, h - 2 * pen)
+
+    def centre(self, name):
+        x, y, w, h = self.box(name)
+        return (x + w // 2, y + h // 2)
+
+
+# The colours the window is drawn in, with some slack.
+COLOURS = {
+    "white": lambda r, g, b: r > 240 and g > 240 and b > 240,
+    "black": lambda r, g, b: r < 20 and g < 20 and b < 20,
+    "grey": lambda r, g, b: 110 < r < 150 and 110 < g < 150 and 110 < b < 150,
+    "green": lambda r, g, b: g > 150 and r < 80 and b < 80,
+    "red": lambda r, g, b: r > 150 and g < 90 and b < 90,
+}
+
+
+def is_colour(rgb, name):
+    return COLOURS[name](*rgb)
+
+
+class Shot:
+    """The window's client area as it was on the screen, read in-process."""
+
+    def __init__(self, rows):
+        self.rows = rows
+
+    def pixel(self, x, y):
+        return self.rows[y][x]
+
+    def count(self, box, name):
+        """How many pixels of window box (x, y, w, h) are of colour `name`."""
+        x, y, w, h = box
+        test = COLOURS[name]
+        return sum(1 for row in self.rows[y:y + h] for rgb in row[x:x + w] if test(*rgb))
+
+    def save(self, path):
+        """Writes the shot as a PNG, for a person to look at."""
+        height, width = len(self.rows), len(self.rows[0])
+        raw = b"".join(b"\0" + bytes(v for rgb in row for v in rgb) for row in self.rows)
+
+        def chunk(kind, data):
+            body = kind + data
+            return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
+        with open(path, "wb") as out:
+            out.write(b"\x89PNG\r\n\x1a\n" +
+                      chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)) +
+                      chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b""))
+
+
 class _SetMonitor(rq.Request):
     # RandR 1.5 SetMonitor, its monitor written out: python3-xlib's own
     # request cannot pack one.
@@ -112,6 +188,32 @@ class App:
 
     def end(self):
         _end(self.process)
+
+    def shot(self):
+        """The client area as it is on the screen now."""
+        return Shot(self.session.grab(*self.geometry()))
+
+    def point(self, x, y):
+        """Window point (x, y) on the screen."""
+        left, top, _, _ = self.geometry()
+        return (left + x, top + y)
+
+    def drag(self, start, end, steps=20):
+        """Presses the left button at window point `start`, moves to `end`
+        in `steps` steps and lets go there."""
+        s = self.session
+        s.move(*self.point(*start))
+        s.button(True)
+        for i in range(1, steps + 1):
+            s.move(*self.point(start[0] + (end[0] - start[0]) * i // steps,
+                               start[1] + (end[1] - start[1]) * i // steps))
+        s.button(False)
+
+    def click(self, x, y, button=1):
+        s = self.session
+        s.move(*self.point(x, y))
+        s.button(True, button)
+        s.button(False, button)
 
     def move_to(self, x, y):
         """Moves the window, as a window manager would at the user's say."""
