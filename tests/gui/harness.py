@@ -21,7 +21,7 @@ import zlib
 
 from Xlib import X, Xatom, display as xdisplay
 from Xlib.ext import randr, xfixes, xtest  # noqa: F401 (registers the extensions)
-from Xlib.protocol import rq
+from Xlib.protocol import event, rq
 
 TITLE = "Vending Machine - Orvanel"
 
@@ -214,6 +214,23 @@ class App:
         s.move(*self.point(x, y))
         s.button(True, button)
         s.button(False, button)
+
+    def close(self):
+        """Asks the window to close as a window manager's close box does,
+        with a WM_DELETE_WINDOW message."""
+        d = self.session.display
+        message = event.ClientMessage(
+            window=self.window, client_type=d.intern_atom("WM_PROTOCOLS"),
+            data=(32, [d.intern_atom("WM_DELETE_WINDOW"), X.CurrentTime, 0, 0, 0]))
+        self.window.send_event(message, event_mask=X.NoEventMask)
+        d.flush()
+
+    def exit_status(self, timeout=20):
+        """Waits for the program to end; its exit status."""
+        try:
+            return self.process.wait(timeout)
+        except subprocess.TimeoutExpired:
+            fail("the program did not end: " + self.output())
 
     def move_to(self, x, y):
         """Moves the window, as a window manager would at the user's say."""
