@@ -215,6 +215,12 @@ class App:
         s.button(True, button)
         s.button(False, button)
 
+    def focus(self):
+        """Gives the window the keyboard, as a window manager does when it
+        activates it: keys sent from now on reach it."""
+        self.window.set_input_focus(X.RevertToParent, X.CurrentTime)
+        self.session.display.sync()
+
     def close(self):
         """Asks the window to close as a window manager's close box does,
         with a WM_DELETE_WINDOW message."""

@@ -44,6 +44,7 @@ def test():
             s.button(False, 1)
             s.button(False, 3)
             app = s.start_app(program)
+            app.focus()
             return app
 
         def at(point):

@@ -414,6 +414,7 @@ def test():
             "QT_QPA_GENERIC_PLUGINS": f"tuiotouch:udp={port}",
             "QT_TUIOTOUCH_DELIVER_WITHOUT_FOCUS": "1",
             "ASAN_OPTIONS": (asan + ":" if asan else "") + "fast_unwind_on_malloc=0"})
+        app.focus()
         # The other program's window, shown over the slot only now and then.
         other = xdisplay.Display(s.name)
         left, top = app.point(330, 60)
