@@ -8,6 +8,7 @@
 
 #include <QApplication>
 
+#include <csignal>
 #include <cstdio>
 #include <memory>
 
@@ -23,6 +24,10 @@ int main(int argc, char* argv[]) {
     // whichever starts first.
     if (!qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"))
         qputenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
+    // A write to a display server that went away fails, rather than ending
+    // the program by a signal: the toolkit then says the connection broke
+    // and the program ends with status 1.
+    std::signal(SIGPIPE, SIG_IGN);
     QApplication app(argc, argv);
     QApplication::setApplicationName("vending-machine");
     QGuiApplication::setDesktopFileName("org.orvanel.VendingMachine");
