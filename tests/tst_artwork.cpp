@@ -6,6 +6,7 @@
 #include "core/machinestate.h"
 #include "core/vending.h"
 #include "panel/art/artwork.h"
+#include "panel/art/background.h"
 #include "panel/art/layout.h"
 #include "panel/input/pointers.h"
 #include "panelfixture.h"
@@ -53,14 +54,9 @@ std::vector<Overlap> coinOverlaps() {
     return overlaps;
 }
 
-// The picture of `control` as the window shows it at `ratio`: decoded at the
-// box's size and, as a Picture does, scaled to fill the box's device pixels.
+// The picture of `control` as the window shows it at `ratio`.
 QImage shownPicture(const Control& control, qreal ratio) {
-    const QSize box = pixelRect(control).size();
-    QPixmap pixmap = artwork(control.look.image, ratio, box);
-    if (pixmap.size() != box * ratio)
-        pixmap = pixmap.scaled(box * ratio, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    return pixmap.toImage().convertToFormat(QImage::Format_RGB32);
+    return backgroundPicture(control, ratio).convertToFormat(QImage::Format_RGB32);
 }
 
 // White, as the coins' background, give or take the noise of the JPEG.

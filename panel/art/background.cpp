@@ -11,20 +11,25 @@ namespace {
 
 // False when the picture could not be read.
 bool paintPicture(QPainter& painter, const Control& control, qreal ratio) {
-    const QRect box = pixelRect(control);
-    const QSize shown = control.look.stretch ? box.size() : QSize();
-    QImage image = artworkImage(control.look.image, ratio, shown);
+    const QImage image = backgroundPicture(control, ratio);
     if (image.isNull())
         return false;
-    if (control.look.stretch && image.size() != box.size() * ratio) {
-        image = image.scaled(box.size() * ratio, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        image.setDevicePixelRatio(ratio);
-    }
-    painter.drawImage(box.topLeft(), image);
+    painter.drawImage(pixelRect(control).topLeft(), image);
     return true;
 }
 
 } // namespace
+
+QImage backgroundPicture(const Control& control, qreal ratio) {
+    const QRect box = pixelRect(control);
+    const QSize shown = control.look.stretch ? box.size() : QSize();
+    QImage image = artworkImage(control.look.image, ratio, shown);
+    if (!image.isNull() && control.look.stretch && image.size() != box.size() * ratio) {
+        image = image.scaled(box.size() * ratio, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        image.setDevicePixelRatio(ratio);
+    }
+    return image;
+}
 
 QImage Background::selectionPicture(int index) const {
     const QRect cell = selectionPictures[index];

@@ -49,6 +49,11 @@ struct Background {
 // its own: the lines and rectangles, and every picture but the can, which moves.
 bool drawnInBackground(const Control& control);
 
+// The picture of the picture control `control` as the background draws it
+// at `ratio`: decoded for its box and, where it is stretched, filling the
+// box's device pixels. Null when it cannot be read.
+QImage backgroundPicture(const Control& control, qreal ratio);
+
 // The part of the window that `control` covers in the background, opaquely.
 QRegion coverOf(const Control& control);
 
