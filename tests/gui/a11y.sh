@@ -19,7 +19,7 @@ fi
 
 BUS_PID=""
 PLAY_PID=""
-trap 'kill $PLAY_PID $BUS_PID 2>/dev/null || true; cleanup' EXIT
+trap 'stop "$PLAY_PID" "$BUS_PID"; cleanup' EXIT
 
 start_x
 /usr/libexec/at-spi-bus-launcher --launch-immediately >"$WORK/bus.log" 2>&1 &

@@ -251,7 +251,9 @@ class Session:
     def __init__(self, screens=("1024x768x24",), resources=None):
         self.work = tempfile.mkdtemp(prefix="vm-gui-")
         read, write = os.pipe()
-        args = ["Xvfb", "-displayfd", str(write), "-nolisten", "tcp"]
+        # -noreset: see start_x in session.sh; a server that resets when its last
+        # client leaves drops connections that arrive meanwhile.
+        args = ["Xvfb", "-displayfd", str(write), "-nolisten", "tcp", "-noreset"]
         for i, screen in enumerate(screens):
             args += ["-screen", str(i), screen]
         if len(screens) > 1:

@@ -114,8 +114,9 @@ class Session:
     def _start_x(self):
         read, write = os.pipe()
         log = open(os.path.join(self.work, "xvfb.log"), "w")
+        # -noreset: see start_x in session.sh.
         self._spawn(["Xvfb", "-displayfd", str(write), "-screen", "0", self.screen,
-                     "-nolisten", "tcp"], stdout=log, stderr=log, pass_fds=(write,))
+                     "-nolisten", "tcp", "-noreset"], stdout=log, stderr=log, pass_fds=(write,))
         os.close(write)
         number = b""
         deadline = time.monotonic() + 10

@@ -11,6 +11,8 @@ PROGRAM=$(realpath "$1")
 TITLE="Vending Machine - Orvanel"
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
+# Ended at its timeout, the test runs no cleanup; the watchdog ends what it started.
+bash "$(dirname "$0")/../leftovers" watch
 fail() {
     echo "FAIL: $*" >&2
     exit 1

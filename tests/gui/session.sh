@@ -12,13 +12,24 @@ APP_PID=""
 XVFB_PID=""
 WESTON_PID=""
 
+# stop PID...: ends the processes and waits until they have.
+stop() {
+    local pid
+    for pid in "$@"; do
+        if [ -n "$pid" ] && kill "$pid" 2>/dev/null; then
+            wait "$pid" 2>/dev/null || true
+        fi
+    done
+}
+
 cleanup() {
-    [ -n "$APP_PID" ] && kill "$APP_PID" 2>/dev/null || true
-    [ -n "$WESTON_PID" ] && kill "$WESTON_PID" 2>/dev/null || true
-    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
+    stop "$APP_PID" "$WESTON_PID" "$XVFB_PID"
     rm -rf "$WORK"
 }
 trap cleanup EXIT
+# A test that CTest ends at its timeout runs no cleanup; the watchdog then
+# ends what it started.
+bash "$(dirname "${BASH_SOURCE[0]}")/../leftovers" watch
 
 fail() {
     echo "FAIL: $*" >&2
@@ -26,10 +37,17 @@ fail() {
 }
 
 # start_x: an X server of its own on the first free display, 1024 x 768 or
-# as big as XVFB_SCREEN says ("2048x1536x24").
+# as big as XVFB_SCREEN says ("2048x1536x24"). It never resets. The server
+# of a test that is ending gives its display up before it removes its socket
+# file, so the file it removes can be that of a server that has just taken
+# the display; an X server resets whenever its last client leaves (the
+# accessibility bus launcher, a quick xdotool), makes a lost socket file
+# again as it does, and connections arriving then are dropped or never
+# answered: the program, xdotool or weston could not open the display.
 start_x() {
     exec {fd}>"$WORK/display"
-    Xvfb -displayfd "$fd" -screen 0 "${XVFB_SCREEN:-1024x768x24}" -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+    Xvfb -displayfd "$fd" -screen 0 "${XVFB_SCREEN:-1024x768x24}" -nolisten tcp -noreset \
+        >"$WORK/xvfb.log" 2>&1 &
     XVFB_PID=$!
     for _ in $(seq 100); do
         [ -s "$WORK/display" ] && break

@@ -22,11 +22,11 @@ STAND = (150, 200)
 GRAPE = 2  # $2.20
 
 
-def face(index):
-    """A selection's face: its box less the corners the focus ring, which
-    follows a click too, fills up to."""
+def selection_face(index):
+    """The selection's picture without its edge, where the focus ring that a
+    press leaves around the button draws."""
     x, y, w, h = selection_box(index)
-    return (x + 2, y + 2, w - 4, h - 4)
+    return (x + 4, y + 4, w - 8, h - 8)
 
 
 class Run:
@@ -37,7 +37,7 @@ class Run:
         s.start_app(touch=True)
         s.mouse.move(BARE)
         self.arrow = s.wait_for(s.pointer, "a pointer image")
-        self.up = s.box(*face(GRAPE))
+        self.up = s.box(*selection_face(GRAPE))
         s.mouse.drag(COIN["50c"], SLOT)
         self.half = s.wait_steady(DISPLAY_BOX)
         s.mouse.drag(COIN["50c"], SLOT)
@@ -68,7 +68,7 @@ def held_selection_comes_up(run, hold, other, lift):
     lift()
     run.shows(run.one, "the credit back on the display")
     s.mouse.move(BARE)  # no hover on the selection
-    s.wait_for(lambda: s.box(*face(GRAPE)) == run.up, "Grape drawn up")
+    s.wait_for(lambda: s.box(*selection_face(GRAPE)) == run.up, "Grape drawn up")
     # The machine goes on: a coin is shown, Money Back pays it all back.
     s.mouse.drag(COIN["50c"], SLOT)
     s.wait_for(lambda: s.box(*DISPLAY_BOX) not in (run.one, run.half), "$1.50 on the display")
