@@ -391,7 +391,7 @@ private slots:
     }
 
     // (That a screen reader is told of each change, and of nothing while the
-    // idle message scrolls, is seen over AT-SPI by tests/gui/a11y.sh: this
+    // idle message scrolls, is seen over AT-SPI by tests/gui/a11y.py: this
     // platform sends assistive technology nothing.)
     void theChangeBoxIsLabelledAndReadsEveryPayment() {
         const auto labels = of("txtChange")->relations(QAccessible::Label);

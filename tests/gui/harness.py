@@ -48,6 +48,11 @@ def _end(process):
 
 
 atexit.register(_end_all)
+# A test that CTest ends at its timeout runs no clean-up: a watchdog then
+# ends what it started.
+subprocess.run(["bash", os.path.join(os.path.dirname(os.path.abspath(__file__)), "..",
+                                     "leftovers"), "watch"], env=dict(os.environ, LC_ALL="C"),
+               check=False)
 for _signal in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
     signal.signal(_signal, _end_all)
 
@@ -251,8 +256,12 @@ class Session:
     def __init__(self, screens=("1024x768x24",), resources=None):
         self.work = tempfile.mkdtemp(prefix="vm-gui-")
         read, write = os.pipe()
-        # -noreset: see start_x in session.sh; a server that resets when its last
-        # client leaves drops connections that arrive meanwhile.
+        # -noreset: the server of a test that is ending gives its display up
+        # before it removes its socket file, so the file it removes can be
+        # that of a server that has just taken the display; an X server
+        # resets whenever its last client leaves, makes a lost socket file
+        # again as it does, and connections arriving then are dropped or
+        # never answered.
         args = ["Xvfb", "-displayfd", str(write), "-nolisten", "tcp", "-noreset"]
         for i, screen in enumerate(screens):
             args += ["-screen", str(i), screen]

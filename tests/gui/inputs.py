@@ -117,7 +117,7 @@ class Session:
     def _start_x(self):
         read, write = os.pipe()
         log = open(os.path.join(self.work, "xvfb.log"), "w")
-        # -noreset: see start_x in session.sh.
+        # -noreset: see Session in harness.py.
         self._spawn(["Xvfb", "-displayfd", str(write), "-screen", "0", self.screen,
                      "-nolisten", "tcp", "-noreset"], stdout=log, stderr=log, pass_fds=(write,))
         os.close(write)

@@ -136,6 +136,7 @@ def test():
         wait_for("the change box's menu", menu_open)
         s.button(False)
         click(BARE)
+        wait_for("the menu to close", lambda: not menu_open())
         expect("the pointer to be the arrow again after the menu took a drag's release",
                pointer_is_arrow)
         pay("img5c")
@@ -168,6 +169,7 @@ def test():
         wait_for("the change box's menu", menu_open)
         s.button(False)
         click(BARE)
+        wait_for("the menu to close", lambda: not menu_open())
         expect("the display back on the credit after the menu took a selection's release",
                lambda: looks() == five_cents)
         print("selection cut short by the context menu: done")

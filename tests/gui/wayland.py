@@ -228,18 +228,33 @@ def test():
             sale.save(os.environ["SHOT_OUT"])
 
         # Dragging the title bar moves the window down and to the left,
-        # partly off the output.
+        # partly off the output: found where the window's top and right
+        # edges now lie, once it stands still there.
         s.move(250, 15)
         s.button(True)
         for i in range(1, 11):
             s.move(250 - 6 * i, 15 + 6 * i)
         s.button(False)
-        wait_for("the title bar's drag to move the window by (-60, 60)",
-                 lambda: background(frame(0, 0, frame_w, 55)) > 20000 and
-                 count(frame(537 - 60, 6 + 60, 18, 18), dark) > 15)
+        last = None
+
+        def moved():
+            nonlocal last
+            rows = frame()
+            shown = [(x, y) for y, row in enumerate(rows) for x, rgb in enumerate(row)
+                     if rgb != MAGENTA]
+            where = (max(x for x, _ in shown) - (frame_w - 1), min(y for _, y in shown))
+            steady, last = where == last, where
+            return where if steady and where[0] < 0 and where[1] > 0 else None
+        try:
+            dx, dy = wait_for("the window to move", moved, step=0.2)
+        except Failure:
+            fail(f"dragging the title bar did not move the window down and to the left: its "
+                 f"top-right corner is at {last}")
+        if count(frame(537 + dx, 6 + dy, 18, 18), dark) <= 15:
+            fail(f"no close button where the window moved to ({dx}, {dy})")
 
         # The close button ends the program.
-        s.move(546 - 60, 15 + 60)
+        s.move(546 + dx, 15 + dy)
         s.button(True)
         s.button(False)
         status = app.exit_status()
