@@ -2,11 +2,13 @@
 // SPDX-License-Identifier: MIT
 
 #include "desktopsession.h"
-#include "panel/form1.h"
-#include "panel/titleframe.h"
+#include "panel/chrome/titleframe.h"
+#include "panel/platform/platform.h"
+#include "panel/window/machinewindow.h"
 
 #include <QApplication>
 
+#include <csignal>
 #include <cstdio>
 #include <memory>
 
@@ -22,11 +24,15 @@ int main(int argc, char* argv[]) {
     // whichever starts first.
     if (!qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"))
         qputenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
+    // A write to a display server that went away fails, rather than ending
+    // the program by a signal: the toolkit then says the connection broke
+    // and the program ends with status 1.
+    std::signal(SIGPIPE, SIG_IGN);
     QApplication app(argc, argv);
     QApplication::setApplicationName("vending-machine");
     QGuiApplication::setDesktopFileName("org.orvanel.VendingMachine");
-    std::unique_ptr<QWidget> window = std::make_unique<Form1>();
-    if (TitleFrame::neededHere())
+    std::unique_ptr<QWidget> window = std::make_unique<MachineWindow>();
+    if (WindowSystem::current().drawsOwnTitleBar())
         window = std::make_unique<TitleFrame>(window.release()); // the frame owns the panel
     window->show();
     return QApplication::exec();

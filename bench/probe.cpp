@@ -19,7 +19,7 @@
 // happenings before it: a display tick, a can tick or an input. A timer tick
 // is timed when its timer event reaches the timer, just before timeout.
 
-#include "panel/form1.h"
+#include "panel/window/machinewindow.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -62,7 +62,7 @@ struct Happening {
 
 class Recorder : public QObject {
 public:
-    explicit Recorder(Form1& form)
+    explicit Recorder(MachineWindow& form)
         : m_form(form), m_displayTimer(form.findChild<QTimer*>("timerDisplay")),
           m_canTimer(form.findChild<QTimer*>("timerCanOut")),
           m_display(form.findChild<QLabel*>("lblDisplay")),
@@ -136,7 +136,7 @@ private:
         m_log.push_back(std::move(happening));
     }
 
-    Form1& m_form;
+    MachineWindow& m_form;
     QTimer* m_displayTimer;
     QTimer* m_canTimer;
     QLabel* m_display;
@@ -154,7 +154,7 @@ private:
 // to the control that was pressed.
 class User {
 public:
-    explicit User(Form1& form) : m_form(form) {}
+    explicit User(MachineWindow& form) : m_form(form) {}
 
     void dropOnSlot(const char* coin) const {
         QWidget* picture = control(coin);
@@ -191,7 +191,7 @@ private:
         QApplication::sendEvent(target, &event);
     }
 
-    Form1& m_form;
+    MachineWindow& m_form;
 };
 
 qint64 area(const QRegion& region) {
@@ -401,7 +401,7 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName("vending-machine");
     QGuiApplication::setDesktopFileName("vending-machine");
     put("start_app_ms", double(sinceStart.nsecsElapsed()) / 1e6);
-    Form1 window;
+    MachineWindow window;
     put("start_form_ms", double(sinceStart.nsecsElapsed()) / 1e6);
 
     Recorder recorder(window);

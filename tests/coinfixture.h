@@ -11,7 +11,8 @@
 #include <QString>
 #include <QStringList>
 
-#include <string>
+// The coins' values as the drops below are written, in the order of COINS.
+inline const QStringList COIN_WORDS = {"5c", "10c", "20c", "50c", "1d", "2d"};
 
 // Drops written as text, in order: "20c 50c 10c 1d can". "can" is a picture
 // that is not a coin; the other words are the coins' values.
@@ -22,10 +23,9 @@ inline QList<DropSource> parseDrops(const QString& text) {
             drops << DropSource::OtherPicture;
             continue;
         }
-        const std::string picture = "img" + word.toStdString();
-        const Coin* coin = findCoin(std::string_view(picture));
-        Q_ASSERT_X(coin, "parseDrops", qPrintable(word));
-        drops << coin->source;
+        const qsizetype coin = COIN_WORDS.indexOf(word);
+        Q_ASSERT_X(coin >= 0, "parseDrops", qPrintable(word));
+        drops << COINS[coin].source;
     }
     return drops;
 }

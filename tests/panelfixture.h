@@ -3,7 +3,7 @@
 
 #pragma once
 
-#include "panel/form1.h"
+#include "panel/window/machinewindow.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -15,7 +15,7 @@
 // A shown window, once it has made what follows its first frame, reached
 // into the way the user and its timers would.
 struct PanelFixture {
-    Form1 form;
+    MachineWindow form;
 
     PanelFixture() {
         form.show();

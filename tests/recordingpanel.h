@@ -8,36 +8,48 @@
 #include <QString>
 #include <QStringList>
 
-// A panel that records every call in order, as "setCanTop 6000" and so on,
-// and remembers what it was told so that getCanTop reads it back.
-class RecordingPanel : public PanelOps {
+// A panel that remembers what it was told, so that getCanTop reads it back,
+// and nothing more: light enough for a million events.
+class RememberingPanel : public PanelOps {
 public:
-    QStringList calls;
     QString displayText = QStringLiteral("Vending Machin");
     QString changeText;
     float canTop = 6000.0f;
     int displayTimer = 500;
     int canTimer = 0;
 
+    void setDisplayText(const QString& text) override { displayText = text; }
+    void setChangeText(const QString& text) override { changeText = text; }
+    float getCanTop() const override { return canTop; }
+    void setCanTop(float twips) override { canTop = twips; }
+    void setDisplayTimer(int periodMs) override { displayTimer = periodMs; }
+    void setCanTimer(int periodMs) override { canTimer = periodMs; }
+};
+
+// The same panel, which also records every call in order, as
+// "setCanTop 6000" and so on.
+class RecordingPanel : public RememberingPanel {
+public:
+    QStringList calls;
+
     void setDisplayText(const QString& text) override {
-        displayText = text;
+        RememberingPanel::setDisplayText(text);
         calls << QStringLiteral("setDisplayText ") + text;
     }
     void setChangeText(const QString& text) override {
-        changeText = text;
+        RememberingPanel::setChangeText(text);
         calls << QStringLiteral("setChangeText ") + text;
     }
-    float getCanTop() const override { return canTop; }
     void setCanTop(float twips) override {
-        canTop = twips;
+        RememberingPanel::setCanTop(twips);
         calls << QStringLiteral("setCanTop %1").arg(twips);
     }
     void setDisplayTimer(int periodMs) override {
-        displayTimer = periodMs;
+        RememberingPanel::setDisplayTimer(periodMs);
         calls << QStringLiteral("setDisplayTimer %1").arg(periodMs);
     }
     void setCanTimer(int periodMs) override {
-        canTimer = periodMs;
+        RememberingPanel::setCanTimer(periodMs);
         calls << QStringLiteral("setCanTimer %1").arg(periodMs);
     }
 

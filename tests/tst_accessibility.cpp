@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Orvanel
 // SPDX-License-Identifier: MIT
-#include "panel/layout.h"
-#include "panel/titleframe.h"
+#include "panel/art/layout.h"
+#include "panel/chrome/titleframe.h"
 #include "paneltest.h"
 
 #include <QAccessible>
@@ -105,7 +105,7 @@ private slots:
     // Where the program draws its own title bar, that window is the frame,
     // with the title bar and the panel in it, and still nothing is unnamed.
     void insideItsOwnTitleFrameEveryNodeIsNamed() {
-        auto* form = new Form1;
+        auto* form = new MachineWindow;
         TitleFrame window(form);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -391,7 +391,7 @@ private slots:
     }
 
     // (That a screen reader is told of each change, and of nothing while the
-    // idle message scrolls, is seen over AT-SPI by tests/gui/a11y.sh: this
+    // idle message scrolls, is seen over AT-SPI by tests/gui/a11y.py: this
     // platform sends assistive technology nothing.)
     void theChangeBoxIsLabelledAndReadsEveryPayment() {
         const auto labels = of("txtChange")->relations(QAccessible::Label);

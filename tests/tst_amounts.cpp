@@ -1,17 +1,19 @@
 // SPDX-FileCopyrightText: 2026 Orvanel
 // SPDX-License-Identifier: MIT
 
+#include "coinfixture.h"
 #include "core/coins.h"
 #include "core/currency.h"
 #include "glyphruns.h"
-#include "panel/changebox.h"
-#include "panel/fonts.h"
-#include "panel/layout.h"
+#include "panel/art/layout.h"
+#include "panel/widgets/changebox.h"
+#include "panel/widgets/fonts.h"
 #include "panelfixture.h"
 
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QLocale>
+#include <QPainter>
 #include <QRawFont>
 #include <QStyle>
 #include <QTest>
@@ -29,24 +31,23 @@ class TestAmounts : public QObject {
     // Drops coins worth `amount` (whole cents, a multiple of 5) on the slot.
     void pay(double amount) const {
         auto cents = std::llround(amount * 100);
-        for (auto it = COINS.rbegin(); it != COINS.rend(); ++it) {
-            const auto value = std::llround(it->value * 100);
+        for (auto coin = qsizetype(COINS.size()) - 1; coin >= 0; --coin) {
+            const auto value = std::llround(COINS[coin].value * 100);
             for (; cents >= value; cents -= value)
-                panel->insert(QString::fromLatin1(it->picture.substr(3))); // "img2d" is "2d"
+                panel->insert(COIN_WORDS[coin]);
         }
         QCOMPARE(cents, 0);
     }
     void moneyBack() const { QTest::mouseClick(panel->control("cmdMoneyBack"), Qt::LeftButton); }
 
-    // The first and last columns of `widget`'s picture where `ink` shows,
-    // as shares of its width; -1 where it shows nowhere.
-    static std::pair<double, double> inkSpan(QWidget* widget, QRgb ink) {
-        const QImage image = widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    // The first and last columns of `image` where `ink` shows; -1 where it
+    // shows nowhere.
+    static std::pair<int, int> inkColumns(const QImage& image, QRgb ink) {
+        const QColor want = QColor::fromRgb(ink);
         int first = -1, last = -1;
         for (int x = 0; x < image.width(); ++x)
             for (int y = 0; y < image.height(); ++y) {
                 const QColor c = image.pixelColor(x, y);
-                const QColor want = QColor::fromRgb(ink);
                 if (std::abs(c.red() - want.red()) < 60 &&
                     std::abs(c.green() - want.green()) < 60 &&
                     std::abs(c.blue() - want.blue()) < 60) {
@@ -56,9 +57,33 @@ class TestAmounts : public QObject {
                     break;
                 }
             }
+        return {first, last};
+    }
+
+    // The first and last columns of `widget`'s picture where `ink` shows,
+    // as shares of its width; -1 where it shows nowhere.
+    static std::pair<double, double> inkSpan(QWidget* widget, QRgb ink) {
+        const QImage image = widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const auto [first, last] = inkColumns(image, ink);
         if (first < 0)
             return {-1, -1};
         return {double(first) / image.width(), double(last + 1) / image.width()};
+    }
+
+    // How many columns `text` inks in `font`, drawn alone on black.
+    static int inkWidthAlone(const QString& text, const QFont& font, QRgb ink) {
+        const QFontMetrics metrics(font);
+        const int pad = metrics.height();
+        QImage image(metrics.horizontalAdvance(text) + 2 * pad, 2 * metrics.height(),
+                     QImage::Format_RGB32);
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        painter.setFont(font);
+        painter.setPen(QColor::fromRgb(ink));
+        painter.drawText(QPoint(pad, metrics.height()), text);
+        painter.end();
+        const auto [first, last] = inkColumns(image, ink);
+        return first < 0 ? 0 : last - first + 1;
     }
 
     // The characters of `text` that `font` and its fallbacks draw as glyph 0,
@@ -125,23 +150,26 @@ private slots:
         const QString text = box->text();
         QCOMPARE(text, formatCurrency(amount));
 
-        // Inside the frame the line keeps 2 pixels clear on each side and
-        // one for the cursor; text wider than that scrolls, cut at the left.
-        const int frame = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, box);
-        const int room = box->width() - 2 * frame - 2 * 2 - 1;
+        // Shown whole: the box inks as many columns as the text drawn alone
+        // in the box's font, where a text too wide for it would scroll and
+        // lose its left end.
         const QFont shown = box->font();
-        const double width = QFontMetricsF(shown).horizontalAdvance(text);
-        QVERIFY2(width <= room, qPrintable(QStringLiteral("%1 px of %2 at %3 px: %4")
-                                               .arg(width)
-                                               .arg(room)
-                                               .arg(shown.pixelSize())
-                                               .arg(text)));
+        const QImage picture = box->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const auto [first, last] = inkColumns(picture, CHANGE_RED);
+        const int inked = first < 0 ? 0 : last - first + 1;
+        const int whole = inkWidthAlone(text, shown, CHANGE_RED);
+        QVERIFY2(std::abs(inked - whole) <= 1,
+                 qPrintable(QStringLiteral("%1 of %2 columns inked at %3 px: %4")
+                                .arg(inked)
+                                .arg(whole)
+                                .arg(shown.pixelSize())
+                                .arg(text)));
         // No smaller than it needs to be.
         QVERIFY(shown.pixelSize() <= fullPixels);
         if (shown.pixelSize() < fullPixels) {
             QFont larger = shown;
             larger.setPixelSize(shown.pixelSize() + 1);
-            QVERIFY(QFontMetricsF(larger).horizontalAdvance(text) > room);
+            QVERIFY(QFontMetricsF(larger).horizontalAdvance(text) > box->textRoom());
         }
     }
 

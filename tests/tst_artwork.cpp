@@ -5,9 +5,10 @@
 #include "core/currency.h"
 #include "core/machinestate.h"
 #include "core/vending.h"
-#include "panel/artwork.h"
-#include "panel/layout.h"
-#include "panel/pointers.h"
+#include "panel/art/artwork.h"
+#include "panel/art/background.h"
+#include "panel/art/layout.h"
+#include "panel/input/pointers.h"
 #include "panelfixture.h"
 
 #include <QApplication>
@@ -53,14 +54,9 @@ std::vector<Overlap> coinOverlaps() {
     return overlaps;
 }
 
-// The picture of `control` as the window shows it at `ratio`: decoded at the
-// box's size and, as a Picture does, scaled to fill the box's device pixels.
+// The picture of `control` as the window shows it at `ratio`.
 QImage shownPicture(const Control& control, qreal ratio) {
-    const QSize box = pixelRect(control).size();
-    QPixmap pixmap = artwork(control.look.image, ratio, box);
-    if (pixmap.size() != box * ratio)
-        pixmap = pixmap.scaled(box * ratio, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    return pixmap.toImage().convertToFormat(QImage::Format_RGB32);
+    return backgroundPicture(control, ratio).convertToFormat(QImage::Format_RGB32);
 }
 
 // White, as the coins' background, give or take the noise of the JPEG.
@@ -265,8 +261,7 @@ private slots:
         const qreal ratio = qApp->devicePixelRatio();
         const PanelFixture panel; // the pointers come once the first frame is up
         for (const Coin& coin : COINS) {
-            const Control* control = findControl(coin.picture);
-            QVERIFY(control);
+            const Control* control = &coinControl(coin.source);
             const QPixmap icon = coinIcon(control->look.image, ratio);
             const QSize iconSize = artwork(control->look.image).size();
             QCOMPARE(icon.size(), iconSize * ratio);

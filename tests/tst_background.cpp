@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 Orvanel
 // SPDX-License-Identifier: MIT
-#include "panel/artwork.h"
-#include "panel/background.h"
-#include "panel/backgroundfile.h"
-#include "panel/windowbackground.h"
+#include "panel/art/artwork.h"
+#include "panel/art/background.h"
+#include "panel/art/backgroundfile.h"
+#include "panel/art/windowbackground.h"
 
 #include <QTest>
 
@@ -13,27 +13,36 @@ class TestBackground : public QObject {
     Q_OBJECT
 
 private slots:
-    void theStoredBackgroundIsTheComposedOne_data() {
+    // At 1 and 2 the program shows the background the build stored, which
+    // must be the one the layout and the artwork make; at any other ratio it
+    // composes one at run time, once. Either way the selections' pictures
+    // lie below the window's part.
+    void theBackgroundIsTheComposedOne_data() {
         QTest::addColumn<qreal>("ratio");
         QTest::addColumn<QSize>("windowPart"); // device pixels
-        QTest::newRow("1") << 1.0 << QSize(559, 533);
-        QTest::newRow("2") << 2.0 << QSize(1118, 1066);
-        QTest::newRow("1.5, made at run time") << 1.5 << QSize(839, 800);
+        QTest::addColumn<bool>("stored");
+        QTest::newRow("1, stored") << 1.0 << QSize(559, 533) << true;
+        QTest::newRow("2, stored") << 2.0 << QSize(1118, 1066) << true;
+        QTest::newRow("1.5, made at run time") << 1.5 << QSize(839, 800) << false;
     }
-    void theStoredBackgroundIsTheComposedOne() {
+    void theBackgroundIsTheComposedOne() {
         QFETCH(qreal, ratio);
         QFETCH(QSize, windowPart);
-        const Background& stored = windowBackground(ratio);
-        const Background composed = composeBackground(ratio);
-        QVERIFY(!composed.picture.isNull());
-        QCOMPARE(stored.picture.devicePixelRatio(), ratio);
-        QVERIFY(stored.picture.width() >= windowPart.width());
-        QVERIFY(stored.picture.height() > windowPart.height());
-        QCOMPARE(stored.picture, composed.picture);
-        QCOMPARE(stored.selectionPictures, composed.selectionPictures);
-        // The selections' pictures lie below the window's part.
-        for (const QRect& place : stored.selectionPictures)
+        QFETCH(bool, stored);
+        const Background& shown = windowBackground(ratio);
+        QCOMPARE(shown.picture.devicePixelRatio(), ratio);
+        QVERIFY(shown.picture.width() >= windowPart.width());
+        QVERIFY(shown.picture.height() > windowPart.height());
+        for (const QRect& place : shown.selectionPictures)
             QVERIFY(place.top() >= windowPart.height());
+        if (stored) {
+            const Background composed = composeBackground(ratio);
+            QVERIFY(!composed.picture.isNull());
+            QCOMPARE(shown.picture, composed.picture);
+            QCOMPARE(shown.selectionPictures, composed.selectionPictures);
+        } else {
+            QCOMPARE(&windowBackground(ratio), &shown); // composed once, kept
+        }
     }
 
     // Selection pictures at their own sizes, as the artwork lists them, at

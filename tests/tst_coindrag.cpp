@@ -2,9 +2,9 @@
 // SPDX-License-Identifier: MIT
 
 #include "interruption.h"
-#include "panel/artwork.h"
-#include "panel/coindrag.h"
-#include "panel/pointers.h"
+#include "panel/art/artwork.h"
+#include "panel/input/coindrag.h"
+#include "panel/input/pointers.h"
 #include "paneltest.h"
 #include "twoinputs.h"
 

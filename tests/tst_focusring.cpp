@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 Orvanel
 // SPDX-License-Identifier: MIT
-#include "panel/focusring.h"
+#include "panel/widgets/focusring.h"
 #include "panelfixture.h"
 
 #include <QApplication>

@@ -3,7 +3,7 @@
 
 #include "core/currency.h"
 #include "glyphruns.h"
-#include "panel/fonts.h"
+#include "panel/widgets/fonts.h"
 
 #include <QLocale>
 #include <QRawFont>
@@ -53,8 +53,7 @@ private slots:
         setMoneyLocale(QLocale(locale));
         const QString amount = formatCurrency(2.2);
         QFont whole = panelFont(FontFace::Mono, 21.75);
-        whole.setFamilies(
-            {"Courier New", "Liberation Mono", "Cousine", "DejaVu Sans Mono", "Monospace"});
+        whole.setFamilies(fontFamilies(FontFace::Mono));
         QCOMPARE(facesOf(amount, panelFont(FontFace::Mono, 21.75)), facesOf(amount, whole));
     }
 };

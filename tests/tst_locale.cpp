@@ -183,29 +183,39 @@ private slots:
         VERIFY_AMOUNT(formatCurrency(amount), amount);
     }
 
-    // Drops, a sale paid exactly, a sale with change, a price shown for too
-    // little credit, and a refund, all in the locale's amounts.
-    void aCustomerSeesLocalAmountsThroughout() {
-        insert(state, "2d");
-        QCOMPARE(state.marqueeText, formatCurrency(2.0));
-        VERIFY_AMOUNT(state.marqueeText, 2.0);
-        pressSelection(state, panel, 1);
-        QCOMPARE(state.itemStock[1], 9);
-        QCOMPARE(panel.displayText, formatCurrency(2.0));
-        QCOMPARE(panel.changeText, formatCurrency(0.0));
-        VERIFY_AMOUNT(panel.changeText, 0.0);
+    // A sale paid exactly and one with change, in the locale's amounts: the
+    // credit, the price while the button is held, and the change.
+    void aSaleShowsLocalAmounts_data() {
+        QTest::addColumn<QString>("drops");
+        QTest::addColumn<int>("selection");
+        QTest::addColumn<double>("credit");
+        QTest::addColumn<double>("price");
+        QTest::addColumn<double>("change");
+        QTest::newRow("paid exactly") << "2d" << 1 << 2.0 << 2.0 << 0.0;
+        QTest::newRow("with change") << "2d 50c 20c" << 0 << 2.7 << 1.8 << 0.9;
+    }
+    void aSaleShowsLocalAmounts() {
+        QFETCH(QString, drops);
+        QFETCH(int, selection);
+        QFETCH(double, credit);
+        QFETCH(double, price);
+        QFETCH(double, change);
+        insert(state, drops);
+        QCOMPARE(state.marqueeText, formatCurrency(credit));
+        VERIFY_AMOUNT(state.marqueeText, credit);
+        pressSelection(state, panel, selection);
+        QCOMPARE(state.itemStock[selection], 9);
+        QCOMPARE(panel.displayText, formatCurrency(price));
+        VERIFY_AMOUNT(panel.displayText, price);
+        QCOMPARE(panel.changeText, formatCurrency(change));
+        VERIFY_AMOUNT(panel.changeText, change);
         QCOMPARE(state.marqueeText, IDLE_MESSAGE);
         releaseSelection(state, panel);
+    }
 
-        insert(state, "2d 50c 20c");
-        QCOMPARE(state.marqueeText, formatCurrency(2.7));
-        VERIFY_AMOUNT(state.marqueeText, 2.7);
-        pressSelection(state, panel, 0);
-        QCOMPARE(state.itemStock[0], 9);
-        QCOMPARE(panel.changeText, formatCurrency(0.9));
-        VERIFY_AMOUNT(panel.changeText, 0.9);
-        releaseSelection(state, panel);
-
+    // A price shown for too little credit, then the credit paid back, in the
+    // locale's amounts.
+    void aShortCreditShowsThePriceAndIsPaidBack() {
         insert(state, "1d 5c");
         pressSelection(state, panel, 9);
         QVERIFY(state.displayFrozen);

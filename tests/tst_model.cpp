@@ -4,9 +4,9 @@
 #include "core/currency.h"
 #include "core/dispense.h"
 #include "core/machinestate.h"
-#include "core/panelops.h"
 #include "core/vending.h"
 #include "display/display.h"
+#include "recordingpanel.h"
 #include "referencemodel.h"
 
 #include <QLocale>
@@ -34,29 +34,11 @@ namespace {
 constexpr std::int64_t DEFAULT_EVENTS_PER_SEED = 250'000;
 constexpr std::array<quint64, 4> DEFAULT_SEEDS = {20240601, 1, 2, 3};
 
-// Remembers what it was told, as the real panel would show it; records
-// nothing else, so a million events stay quick.
-class LightPanel : public PanelOps {
-public:
-    QString displayText = QStringLiteral("Vending Machin");
-    QString changeText;
-    float canTop = 6000.0f;
-    int displayTimer = 500;
-    int canTimer = 0;
-
-    void setDisplayText(const QString& text) override { displayText = text; }
-    void setChangeText(const QString& text) override { changeText = text; }
-    float getCanTop() const override { return canTop; }
-    void setCanTop(float twips) override { canTop = twips; }
-    void setDisplayTimer(int periodMs) override { displayTimer = periodMs; }
-    void setCanTimer(int periodMs) override { canTimer = periodMs; }
-};
-
 // The real machine behind the same events, with a tally of the money that
 // went in and came out.
 struct CoreMachine {
     MachineState state;
-    LightPanel panel;
+    RememberingPanel panel;
     std::int64_t coinsInCents = 0;
     std::int64_t paidOutCents = 0;
     bool payoutMissing = false; // a sale or refund that left no changeAmount
@@ -123,7 +105,7 @@ std::string differences(const reference::Machine& model, const CoreMachine& core
         return actual == QLatin1StringView(expected.data(), qsizetype(expected.size()));
     };
     const MachineState& s = core.state;
-    const LightPanel& p = core.panel;
+    const RememberingPanel& p = core.panel;
 
     const std::int64_t creditCents = toCents(s.credit);
     if (creditCents != model.creditCents || s.credit < 0)

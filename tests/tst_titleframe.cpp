@@ -2,10 +2,10 @@
 // SPDX-License-Identifier: MIT
 
 #include "interruption.h"
-#include "panel/coindrag.h"
-#include "panel/form1.h"
-#include "panel/titlebar.h"
-#include "panel/titleframe.h"
+#include "panel/chrome/titlebar.h"
+#include "panel/chrome/titleframe.h"
+#include "panel/input/coindrag.h"
+#include "panel/window/machinewindow.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -16,7 +16,7 @@
 class TestTitleFrame : public QObject {
     Q_OBJECT
 
-    Form1* form = nullptr; // the frame's child
+    MachineWindow* form = nullptr; // the frame's child
     std::unique_ptr<TitleFrame> frame;
 
     QWidget* control(const char* name) const { return form->findChild<QWidget*>(name); }
@@ -36,7 +36,7 @@ class TestTitleFrame : public QObject {
 
 private slots:
     void init() {
-        form = new Form1;
+        form = new MachineWindow;
         frame = std::make_unique<TitleFrame>(form);
         frame->show();
         QVERIFY(QTest::qWaitForWindowExposed(frame.get()));

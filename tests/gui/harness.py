@@ -9,20 +9,21 @@ ends when the session closes, when the test fails and when it is killed.
         app = s.start_app(program, env={"QT_SCALE_FACTOR": "2"})
 """
 import atexit
+import json
 import os
-import re
 import signal
+import struct
 import subprocess
 import sys
 import tempfile
 import time
+import zlib
 
 from Xlib import X, Xatom, display as xdisplay
 from Xlib.ext import randr, xfixes, xtest  # noqa: F401 (registers the extensions)
-from Xlib.protocol import rq
+from Xlib.protocol import event, rq
 
 TITLE = "Vending Machine - Orvanel"
-TWIPS_PER_PIXEL = 15
 
 _live = []  # processes still to end, for a test that is killed
 
@@ -47,6 +48,11 @@ def _end(process):
 
 
 atexit.register(_end_all)
+# A test that CTest ends at its timeout runs no clean-up: a watchdog then
+# ends what it started.
+subprocess.run(["bash", os.path.join(os.path.dirname(os.path.abspath(__file__)), "..",
+                                     "leftovers"), "watch"], env=dict(os.environ, LC_ALL="C"),
+               check=False)
 for _signal in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
     signal.signal(_signal, _end_all)
 
@@ -71,13 +77,87 @@ def wait_for(what, condition, timeout=10.0, step=0.05):
         time.sleep(step)
 
 
-def layout_boxes(layout_source, name):
-    """The boxes of the controls called `name` in the layout table, in
-    device-independent pixels, by index: {index: (x, y, w, h)}."""
-    text = open(layout_source, encoding="utf-8").read()
-    pattern = r'\{"%s", (\d+), Kind::\w+, (\d+), (\d+), (\d+), (\d+),' % re.escape(name)
-    return {int(m[0]): tuple(int(v) // TWIPS_PER_PIXEL for v in m[1:])
-            for m in re.findall(pattern, text)}
+def layout_boxes(layout_file, name):
+    """The boxes of the controls called `name` in the layout file the build
+    writes, in device-independent pixels, by index: {index: (x, y, w, h)}."""
+    with open(layout_file, encoding="utf-8") as f:
+        controls = json.load(f)["controls"]
+    return {c.get("index", -1): (c["x"], c["y"], c["width"], c["height"])
+            for c in controls if c["name"].split("(")[0] == name}
+
+
+class Layout:
+    """Where the layout file the build writes puts each control, in the
+    window's device-independent pixels, and the window's size."""
+
+    def __init__(self, path):
+        with open(path, encoding="utf-8") as f:
+            layout = json.load(f)
+        self.width = layout["width"]
+        self.height = layout["height"]
+        self.controls = {c["name"]: c for c in layout["controls"]}
+
+    def box(self, name):
+        """(x, y, w, h) of the control `name` ("imgSlot", "cmdOrder(1)")."""
+        c = self.controls[name]
+        return (c["x"], c["y"], c["width"], c["height"])
+
+    def pen(self, name):
+        """The width of the control's line or outline, 0 for none."""
+        return self.controls[name].get("pen", 0)
+
+    def inside(self, name):
+        """The box of an outlined control less its outline."""
+        x, y, w, h = self.box(name)
+        pen = self.pen(name)
+        return (x + pen, y + pen, w - 2 * pen, h - 2 * pen)
+
+    def centre(self, name):
+        x, y, w, h = self.box(name)
+        return (x + w // 2, y + h // 2)
+
+
+# The colours the window is drawn in, with some slack.
+COLOURS = {
+    "white": lambda r, g, b: r > 240 and g > 240 and b > 240,
+    "black": lambda r, g, b: r < 20 and g < 20 and b < 20,
+    "grey": lambda r, g, b: 110 < r < 150 and 110 < g < 150 and 110 < b < 150,
+    "green": lambda r, g, b: g > 150 and r < 80 and b < 80,
+    "red": lambda r, g, b: r > 150 and g < 90 and b < 90,
+}
+
+
+def is_colour(rgb, name):
+    return COLOURS[name](*rgb)
+
+
+class Shot:
+    """The window's client area as it was on the screen, read in-process."""
+
+    def __init__(self, rows):
+        self.rows = rows
+
+    def pixel(self, x, y):
+        return self.rows[y][x]
+
+    def count(self, box, name):
+        """How many pixels of window box (x, y, w, h) are of colour `name`."""
+        x, y, w, h = box
+        test = COLOURS[name]
+        return sum(1 for row in self.rows[y:y + h] for rgb in row[x:x + w] if test(*rgb))
+
+    def save(self, path):
+        """Writes the shot as a PNG, for a person to look at."""
+        height, width = len(self.rows), len(self.rows[0])
+        raw = b"".join(b"\0" + bytes(v for rgb in row for v in rgb) for row in self.rows)
+
+        def chunk(kind, data):
+            body = kind + data
+            return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
+        with open(path, "wb") as out:
+            out.write(b"\x89PNG\r\n\x1a\n" +
+                      chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)) +
+                      chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b""))
 
 
 class _SetMonitor(rq.Request):
@@ -114,6 +194,55 @@ class App:
     def end(self):
         _end(self.process)
 
+    def shot(self):
+        """The client area as it is on the screen now."""
+        return Shot(self.session.grab(*self.geometry()))
+
+    def point(self, x, y):
+        """Window point (x, y) on the screen."""
+        left, top, _, _ = self.geometry()
+        return (left + x, top + y)
+
+    def drag(self, start, end, steps=20):
+        """Presses the left button at window point `start`, moves to `end`
+        in `steps` steps and lets go there."""
+        s = self.session
+        s.move(*self.point(*start))
+        s.button(True)
+        for i in range(1, steps + 1):
+            s.move(*self.point(start[0] + (end[0] - start[0]) * i // steps,
+                               start[1] + (end[1] - start[1]) * i // steps))
+        s.button(False)
+
+    def click(self, x, y, button=1):
+        s = self.session
+        s.move(*self.point(x, y))
+        s.button(True, button)
+        s.button(False, button)
+
+    def focus(self):
+        """Gives the window the keyboard, as a window manager does when it
+        activates it: keys sent from now on reach it."""
+        self.window.set_input_focus(X.RevertToParent, X.CurrentTime)
+        self.session.display.sync()
+
+    def close(self):
+        """Asks the window to close as a window manager's close box does,
+        with a WM_DELETE_WINDOW message."""
+        d = self.session.display
+        message = event.ClientMessage(
+            window=self.window, client_type=d.intern_atom("WM_PROTOCOLS"),
+            data=(32, [d.intern_atom("WM_DELETE_WINDOW"), X.CurrentTime, 0, 0, 0]))
+        self.window.send_event(message, event_mask=X.NoEventMask)
+        d.flush()
+
+    def exit_status(self, timeout=20):
+        """Waits for the program to end; its exit status."""
+        try:
+            return self.process.wait(timeout)
+        except subprocess.TimeoutExpired:
+            fail("the program did not end: " + self.output())
+
     def move_to(self, x, y):
         """Moves the window, as a window manager would at the user's say."""
         self.window.configure(x=x, y=y)
@@ -127,8 +256,12 @@ class Session:
     def __init__(self, screens=("1024x768x24",), resources=None):
         self.work = tempfile.mkdtemp(prefix="vm-gui-")
         read, write = os.pipe()
-        # -noreset: see start_x in session.sh; a server that resets when its last
-        # client leaves drops connections that arrive meanwhile.
+        # -noreset: the server of a test that is ending gives its display up
+        # before it removes its socket file, so the file it removes can be
+        # that of a server that has just taken the display; an X server
+        # resets whenever its last client leaves, makes a lost socket file
+        # again as it does, and connections arriving then are dropped or
+        # never answered.
         args = ["Xvfb", "-displayfd", str(write), "-nolisten", "tcp", "-noreset"]
         for i, screen in enumerate(screens):
             args += ["-screen", str(i), screen]

@@ -13,7 +13,7 @@ happens (success, failure, a timeout, a signal):
         s.wait_for(lambda: s.box(*DISPLAY) != before, "the display to change")
 
 Points are in the window's client area unless said otherwise. Needs Debian's
-python3 with python3-xlib, Xvfb, libXi and libXtst.
+python3 with python3-xlib, Xvfb, libXi and libXtst, and VM_LAYOUT_FILE.
 """
 import ctypes
 import os
@@ -29,23 +29,26 @@ import time
 from Xlib import X, display as xdisplay
 from Xlib.ext import xtest
 
+from harness import Layout
+
 TITLE = "Vending Machine - Orvanel"
-DISPLAY_BOX = (304, 8, 241, 33)
-CHANGE_BOX = (312, 484, 149, 41)
+# Where the controls lie: the layout file the build writes, named by
+# VM_LAYOUT_FILE.
+LAYOUT = Layout(os.environ["VM_LAYOUT_FILE"])
+DISPLAY_BOX = LAYOUT.box("lblDisplay")
+CHANGE_BOX = LAYOUT.box("txtChange")
 BARE = (556, 250)  # a point of the panel with no control on it
-SLOT = (388, 84)
-MONEY_BACK = (509, 84)
-COIN = {"5c": (511, 151), "10c": (509, 212), "20c": (509, 277), "50c": (509, 357),
-        "1d": (509, 431), "2d": (509, 495)}
+SLOT = LAYOUT.centre("imgSlot")
+MONEY_BACK = LAYOUT.centre("cmdMoneyBack")
+COIN = {value: LAYOUT.centre("img" + value) for value in ("5c", "10c", "20c", "50c", "1d", "2d")}
 
 
 def selection_middle(index):
-    return (424 if index % 2 else 348, 154 + 64 * (index // 2))
+    return LAYOUT.centre(f"cmdOrder({index})")
 
 
 def selection_box(index):
-    x, y = selection_middle(index)
-    return (x - 36, y - 30, 73, 61)
+    return LAYOUT.box(f"cmdOrder({index})")
 
 
 class Failure(Exception):
@@ -114,7 +117,7 @@ class Session:
     def _start_x(self):
         read, write = os.pipe()
         log = open(os.path.join(self.work, "xvfb.log"), "w")
-        # -noreset: see start_x in session.sh.
+        # -noreset: see Session in harness.py.
         self._spawn(["Xvfb", "-displayfd", str(write), "-screen", "0", self.screen,
                      "-nolisten", "tcp", "-noreset"], stdout=log, stderr=log, pass_fds=(write,))
         os.close(write)

@@ -19,10 +19,18 @@ import random
 import sys
 import time
 
-from inputs import COIN, MONEY_BACK, SLOT, SecondPointer, Touch, die_with_parent, selection_box
+from inputs import (COIN, LAYOUT, MONEY_BACK, SLOT, SecondPointer, Touch, die_with_parent,
+                    selection_box)
 
-COIN_BOXES = [(484, 124, 54, 54), (477, 180, 64, 64), (473, 241, 72, 72), (467, 315, 85, 85),
-              (475, 397, 69, 69), (480, 468, 58, 54)]
+
+def inset(box, by):
+    x, y, w, h = box
+    return (x + by, y + by, w - 2 * by, h - 2 * by)
+
+
+_CAN = LAYOUT.box("imgCan")
+CAN_ROW = (_CAN[0] + 1, _CAN[1] + _CAN[3] - 1, _CAN[2] - 2, 1)
+COIN_BOXES = [LAYOUT.box("img" + value) for value in ("5c", "10c", "20c", "50c", "1d", "2d")]
 
 
 class Window:
@@ -46,17 +54,17 @@ def anywhere(rng):
     """Where a drag goes or ends: the slot often, else any part of the window."""
     roll = rng.randrange(100)
     if roll < 35:
-        return inside(rng, (342, 74, 93, 21))  # the slot
+        return inside(rng, inset(LAYOUT.box("imgSlot"), 2))  # the slot
     if roll < 50:
-        return inside(rng, (10, 10, 288, 448))  # the stand
+        return inside(rng, inset(LAYOUT.box("Image1"), 2))  # the stand
     if roll < 65:
         return inside(rng, selection_box(rng.randrange(10)))
-    return inside(rng, (0, 0, 559, 533))
+    return inside(rng, (0, 0, LAYOUT.width, LAYOUT.height))
 
 
 def a_source(rng):
     if rng.randrange(7) == 6:
-        return inside(rng, (81, 462, 117, 1))  # the can's lowest row, at rest
+        return inside(rng, CAN_ROW)  # the can's lowest row, at rest
     x, y, w, h = COIN_BOXES[rng.randrange(6)]
     return inside(rng, (x + w // 4, y + h // 4, w // 2, h // 2))
 
@@ -106,7 +114,7 @@ def drive(port, seed, actions, cue):
             up()
         else:  # the second pointer passing over the window
             for _ in range(rng.randrange(3, 10)):
-                second.move(inside(rng, (0, 0, 559, 533)))
+                second.move(inside(rng, (0, 0, LAYOUT.width, LAYOUT.height)))
         time.sleep(rng.randrange(30) / 1000)
     second.move((window.size[0] + 200, window.size[1] + 100))  # off the window
     second.close()

@@ -1,0 +1,20 @@
+// SPDX-FileCopyrightText: 2026 Orvanel
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "panel/art/background.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+
+#include <optional>
+
+// The background as the build stores it: a short header, then the pixels
+// uncompressed, so that loading it costs no decoding. The header holds the
+// size, the device pixel ratio and the selections' places.
+
+QByteArray encodeBackground(const Background& background);
+
+// The background in `data`, whose pixels it shares: `data` must outlive it.
+// Nothing when `data` is not such a file.
+std::optional<Background> decodeBackground(QByteArrayView data);

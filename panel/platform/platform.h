@@ -1,0 +1,62 @@
+// SPDX-FileCopyrightText: 2026 Orvanel
+// SPDX-License-Identifier: MIT
+
+#pragma once
+
+#include <QCursor>
+#include <QImage>
+#include <QPoint>
+
+class QEvent;
+class QObject;
+class QScreen;
+class QWidget;
+class QWindow;
+
+// What differs between the window systems the window is shown on: how a
+// pointer takes its picture and hot spot, how a point on the screen is found
+// in the window system's own pixels, who draws the title bar. The rest of
+// the panel asks this and never the platform's name.
+class WindowSystem {
+public:
+    // The window system the program runs on.
+    static const WindowSystem& current();
+
+    virtual ~WindowSystem() = default;
+
+    // A pointer showing `image`, drawn in device pixels for `screen` (at its
+    // device pixel ratio), held at `hotSpot`, in device-independent pixels
+    // from the image's top-left corner.
+    virtual QCursor pointer(const QImage& image, QPointF hotSpot, const QScreen* screen) const;
+
+    // Whether `window` itself lies at `globalPos` (device-independent, as the
+    // toolkit gives positions), not another program's window stacked above
+    // it. Where the window system cannot be asked, the window is taken to be
+    // there.
+    virtual bool ownsSurfaceAt(const QWindow* window, QPoint globalPos) const;
+
+    // Whether the program draws its own title bar: where the toolkit's frame
+    // would offer minimise and maximise and the desktop draws none.
+    virtual bool drawsOwnTitleBar() const { return false; }
+};
+
+// One implementation for each window system the build supports.
+const WindowSystem& x11WindowSystem();
+const WindowSystem& waylandWindowSystem();
+
+// Whether `widget`'s top-level window itself lies at `globalPos`: the
+// current window system's ownsSurfaceAt for the window's handle.
+bool ownsSurfaceAt(const QWidget* widget, QPoint globalPos);
+
+// Whether `event`, sent to `watched` and seen by an application-wide event
+// filter, takes the pointer away from `widget`'s window in the middle of a
+// gesture: a popup opens (it takes the grab and the release), or the window
+// is deactivated, blocked by a modal window, hidden, minimised or unmapped.
+// The button's release may then never come, so the gesture ends on it.
+bool losesPointer(const QWidget* widget, const QObject* watched, const QEvent* event);
+
+// After `widget`'s window lost the pointer by being unmapped: the release
+// will never come, so the toolkit is told the buttons came up. Until then it would keep
+// sending every pointer event, and taking the pointer's shape, from the
+// widget that was pressed.
+void forgetPress(QWidget* widget);

@@ -1,0 +1,244 @@
+// SPDX-FileCopyrightText: 2026 Orvanel
+// SPDX-License-Identifier: MIT
+
+#include "panel/window/machinewindow.h"
+
+#include "core/dispense.h"
+#include "core/vending.h"
+#include "display/display.h"
+#include "panel/a11y/accessibility.h"
+#include "panel/a11y/panelaccess.h"
+#include "panel/art/artwork.h"
+#include "panel/art/layout.h"
+#include "panel/art/windowbackground.h"
+#include "panel/input/coindrag.h"
+#include "panel/widgets/captionbutton.h"
+#include "panel/widgets/changebox.h"
+#include "panel/widgets/focusring.h"
+#include "panel/widgets/fonts.h"
+#include "panel/widgets/picture.h"
+#include "panel/widgets/picturebutton.h"
+#include "panel/window/controls.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPainter>
+#include <QScreen>
+#include <QWindow>
+
+#include <utility>
+
+namespace {
+
+constexpr auto WINDOW_TITLE = "Vending Machine - Orvanel";
+
+qreal screenRatio(const QScreen* screen) {
+    return screen ? screen->devicePixelRatio() : qApp->devicePixelRatio();
+}
+
+// Periods of 0 stop a timer; a running timer told its own period keeps its beat.
+void setPeriod(QTimer& timer, int periodMs) {
+    if (periodMs == 0)
+        timer.stop();
+    else if (!timer.isActive() || timer.interval() != periodMs)
+        timer.start(periodMs);
+}
+
+} // namespace
+
+MachineWindow::MachineWindow(QWidget* parent)
+    : QWidget(parent), m_ratio(screenRatio(screen())), m_background(&windowBackground(m_ratio)) {
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(WINDOW_TITLE);
+    setWindowIcon(appIcon()); // before the window manager first shows the window
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setFixedSize(toPixels(CLIENT_WIDTH_TWIPS), toPixels(CLIENT_HEIGHT_TWIPS));
+    QPalette background = palette();
+    background.setColor(QPalette::Window, QColor::fromRgba(WINDOW_BACKGROUND));
+    setPalette(background);
+    setAttribute(Qt::WA_OpaquePaintEvent); // the background picture covers it all
+    // What the controls lay out in before they get their own fonts: the
+    // captions' face rather than the desktop's, which the window never shows.
+    const Look& caption = findControl(Role::MoneyBack)->look;
+    setFont(panelFont(caption.font, caption.pointSize));
+
+    m_controls = std::make_unique<Controls>(buildControls(this, *m_background));
+    m_canTop = static_cast<float>(findControl(Role::Can)->top);
+    wireControls();
+    setFocusOrder();
+    exposePanel(this, m_controls->all, m_reading.text(),
+                {.insert = [this](DropSource source) { drop(source); },
+                 .buy =
+                     [this](int index) {
+                         press(index);
+                         releaseSelection(m_state, *this);
+                     }});
+    ringFocus();
+
+    m_displayTimer.setObjectName("timerDisplay");
+    m_canTimer.setObjectName("timerCanOut");
+    for (QTimer* timer : {&m_displayTimer, &m_canTimer})
+        timer->setTimerType(Qt::PreciseTimer);
+    connect(&m_displayTimer, &QTimer::timeout, this, [this] { displayTick(m_state, *this); });
+    connect(&m_canTimer, &QTimer::timeout, this, [this] { canTick(*this); });
+
+    onLoad(m_state);
+    m_displayTimer.start(DISPLAY_PERIOD_MS);
+
+    placeOnScreen();
+}
+
+void MachineWindow::placeOnScreen() {
+    const QScreen* on = screen();
+    if (!on)
+        return;
+    // Centred; where the screen is too small for that, the title bar and the
+    // left edge stay on it, and the rest runs off the right and the bottom.
+    const QRect room = on->availableGeometry();
+    QRect placed(QPoint(), frameGeometry().size());
+    placed.moveCenter(room.center());
+    move(qMax(placed.left(), room.left()), qMax(placed.top(), room.top()));
+}
+
+MachineWindow::~MachineWindow() {
+    // Closing the window lets go of a held selection, and by the time the
+    // base class closes it the machine's state is gone.
+    for (PictureButton* button : m_controls->selections)
+        disconnect(button, nullptr, this, nullptr);
+}
+
+void MachineWindow::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.drawImage(QPoint(), m_background->picture); // clipped to what needs painting
+    if (!m_painted) {
+        m_painted = true;
+        QTimer::singleShot(0, this, &MachineWindow::afterFirstFrame);
+    }
+}
+
+void MachineWindow::afterFirstFrame() {
+    if (QWindow* shown = window()->windowHandle())
+        connect(shown, &QWindow::screenChanged, this, &MachineWindow::followScreen);
+    followScreen(); // it may have opened on another screen than it was made for
+    m_drag->loadPointers();
+    m_controls->can->setPixmap(artwork(findControl(Role::Can)->look.image, m_ratio));
+    tellShowing(m_controls->can, m_controls->can->isSeen());
+    m_complete = true;
+    emit completed();
+}
+
+void MachineWindow::followScreen() {
+    // The pointers differ from screen to screen even at one density: the
+    // window system may count them in its own pixels.
+    if (m_complete)
+        m_drag->loadPointers();
+    const qreal ratio = screenRatio(screen());
+    if (ratio == m_ratio)
+        return;
+    m_ratio = ratio;
+    // The X11 window keeps its pixels from screen to screen; the panel keeps
+    // its size in device-independent pixels.
+    if (isWindow() && windowHandle())
+        windowHandle()->resize(minimumSize());
+    m_background = &windowBackground(ratio);
+    for (int i = 0; i < SELECTION_COUNT; ++i)
+        m_controls->selections[i]->setPicture(m_background->selectionPicture(i));
+    if (m_complete)
+        m_controls->can->setPixmap(artwork(findControl(Role::Can)->look.image, ratio));
+    update();
+}
+
+void MachineWindow::wireControls() {
+    const Controls& controls = *m_controls;
+    connect(controls.moneyBack, &QPushButton::clicked, this, [this] { refund(m_state, *this); });
+    for (int i = 0; i < SELECTION_COUNT; ++i) {
+        connect(controls.selections[i], &PictureButton::mouseDown, this, [this, i] { press(i); });
+        connect(controls.selections[i], &PictureButton::mouseUp, this,
+                [this] { releaseSelection(m_state, *this); });
+    }
+    m_drag = new CoinDrag(this, controls.slot, [this](DropSource source) { drop(source); });
+    m_drag->addSource(controls.can, DropSource::OtherPicture);
+    for (std::size_t i = 0; i < COINS.size(); ++i)
+        m_drag->addSource(controls.coins[i], COINS[i].source);
+}
+
+void MachineWindow::setFocusOrder() {
+    const Controls& controls = *m_controls;
+    for (int i = 1; i < SELECTION_COUNT; ++i)
+        setTabOrder(controls.selections[i - 1], controls.selections[i]);
+    setTabOrder(controls.selections.back(), controls.change);
+    setTabOrder(controls.change, controls.moneyBack);
+    controls.selections.front()->setFocus();
+}
+
+void MachineWindow::ringFocus() {
+    auto* ring = new FocusRing(this);
+    ring->add(m_controls->moneyBack, FocusRing::Place::Outside);
+    ring->add(m_controls->change, FocusRing::Place::Inside); // black inside, the label close above
+    for (PictureButton* selection : m_controls->selections)
+        ring->add(selection, FocusRing::Place::Outside);
+}
+
+void MachineWindow::drop(DropSource source) {
+    dropOnSlot(m_state, source);
+    m_dropped = true;
+}
+
+void MachineWindow::press(int index) {
+    m_pressing = true;
+    pressSelection(m_state, *this, index);
+    m_pressing = false;
+    // First the price, even when the display showed the same amount as
+    // credit before, or that the selection is sold out, which the display
+    // shows only if it ticks while the button is held: a screen reader's
+    // click is over before that. Then the change.
+    const bool soldOut = m_state.marqueeText == OUT_OF_ORDER_MESSAGE;
+    const QString first = soldOut ? OUT_OF_ORDER_MESSAGE.trimmed() : m_reading.text();
+    m_told.removeAll(first);
+    m_told.prepend(first);
+    m_soldOutTold = soldOut;
+    for (const QString& message : std::exchange(m_told, {}))
+        announce(this, message);
+}
+
+void MachineWindow::tell(const QString& message) {
+    if (m_pressing)
+        m_told << message;
+    else
+        announce(this, message);
+}
+
+void MachineWindow::setDisplayText(const QString& text) {
+    m_controls->display->setText(text);
+    const bool changed = m_reading.show(text, m_state.marqueeText);
+    if (changed)
+        announceReading(m_controls->display, m_reading.text());
+    // A credit is news even when the display showed the same amount before.
+    if (changed || m_dropped) {
+        if (!(m_soldOutTold && m_reading.text() == OUT_OF_ORDER_MESSAGE.trimmed()))
+            tell(m_reading.text());
+        m_soldOutTold = false;
+    }
+    m_dropped = false;
+}
+
+void MachineWindow::setChangeText(const QString& text) {
+    m_controls->change->setText(text);
+    tell(QStringLiteral("Change: %1").arg(text));
+}
+
+void MachineWindow::setCanTop(float twips) {
+    m_canTop = twips;
+    m_controls->can->move(m_controls->can->x(), toPixels(twips));
+    tellShowing(m_controls->can, m_controls->can->isSeen());
+}
+
+void MachineWindow::setDisplayTimer(int periodMs) {
+    setPeriod(m_displayTimer, periodMs);
+}
+
+void MachineWindow::setCanTimer(int periodMs) {
+    setPeriod(m_canTimer, periodMs);
+}

@@ -1,0 +1,88 @@
+// SPDX-FileCopyrightText: 2026 Orvanel
+// SPDX-License-Identifier: MIT
+
+#pragma once
+
+#include "core/coins.h"
+#include "core/machinestate.h"
+#include "core/panelops.h"
+#include "display/displayreading.h"
+
+#include <QStringList>
+#include <QTimer>
+#include <QWidget>
+
+#include <memory>
+
+class CoinDrag;
+struct Background;
+struct Controls;
+
+// The machine's one window, whose object name is "Form1". It creates the
+// controls the layout lists, lays them out and connects them to the
+// machine: it owns the machine's state and its two timers, turns the user's
+// input and the timers' ticks into the machine's operations, and carries
+// out what they ask of the panel. What never changes it draws itself from
+// one background picture; the controls that take input or change keep a
+// widget each, named as in the layout.
+class MachineWindow : public QWidget, private PanelOps {
+    Q_OBJECT
+
+public:
+    explicit MachineWindow(QWidget* parent = nullptr);
+    ~MachineWindow() override;
+
+    const MachineState& state() const { return m_state; }
+    const CoinDrag& drag() const { return *m_drag; }
+    // Whether what the first frame could do without has been made too.
+    bool isComplete() const { return m_complete; }
+
+signals:
+    void completed();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    // Pointers, the can's picture, accessible texts: made once the first
+    // frame is on the screen.
+    void afterFirstFrame();
+    // Connects the controls to the machine's operations.
+    void wireControls();
+    void setFocusOrder();
+    // The control with the keyboard focus shows a ring around it.
+    void ringFocus();
+    // A coin, or another picture, dropped on the slot.
+    void drop(DropSource source);
+    // A press on selection `index`, and what a screen reader hears of it.
+    void press(int index);
+    // A screen reader hears `message` at once, or at the end of a press.
+    void tell(const QString& message);
+    // Takes the pictures and pointers of the screen the window is now on.
+    void followScreen();
+    // Centres the window on its screen's available area, its top-left on it.
+    void placeOnScreen();
+
+    void setDisplayText(const QString& text) override;
+    void setChangeText(const QString& text) override;
+    float getCanTop() const override { return m_canTop; }
+    void setCanTop(float twips) override;
+    void setDisplayTimer(int periodMs) override;
+    void setCanTimer(int periodMs) override;
+
+    MachineState m_state;
+    DisplayReading m_reading{IDLE_MESSAGE}; // what a screen reader hears of the display
+    bool m_dropped = false;                 // since the display last showed the credit
+    bool m_pressing = false;
+    QStringList m_told;         // during a press, what a screen reader hears after it
+    bool m_soldOutTold = false; // and not yet shown by the display
+    qreal m_ratio;              // the device pixel ratio of the screen the window is on
+    const Background* m_background;
+    bool m_painted = false;
+    bool m_complete = false;
+    std::unique_ptr<Controls> m_controls;
+    float m_canTop = 0; // twips, which whole pixels cannot hold
+    QTimer m_displayTimer{this};
+    QTimer m_canTimer{this};
+    CoinDrag* m_drag = nullptr;
+};
