@@ -230,19 +230,34 @@ def test():
         # Dragging the title bar moves the window down and to the left,
         # partly off the output: found where the window's top and right
         # edges now lie, once it stands still there.
+        def corner():  # the window's top-right corner against the output's
+            rows = frame()
+            shown = [(x, y) for y, row in enumerate(rows) for x, rgb in enumerate(row)
+                     if rgb != MAGENTA]
+            return (max(x for x, _ in shown) - (frame_w - 1), min(y for _, y in shown))
+
+        # The button stays down until the window follows: the compositor
+        # moves it only from when the program has asked it to, which a slow
+        # build (the sanitizers') does after the first steps.
+        steps = 0
+
+        def pull():
+            nonlocal steps
+            steps += 1
+            i = min(steps, 10)
+            s.move(250 - 6 * i - (steps > 10) * (steps % 2), 15 + 6 * i)
+            return corner() != (0, 0)
         s.move(250, 15)
         s.button(True)
-        for i in range(1, 11):
-            s.move(250 - 6 * i, 15 + 6 * i)
-        s.button(False)
+        try:
+            wait_for("the window to follow the title bar", pull, step=0.1)
+        finally:
+            s.button(False)
         last = None
 
         def moved():
             nonlocal last
-            rows = frame()
-            shown = [(x, y) for y, row in enumerate(rows) for x, rgb in enumerate(row)
-                     if rgb != MAGENTA]
-            where = (max(x for x, _ in shown) - (frame_w - 1), min(y for _, y in shown))
+            where = corner()
             steady, last = where == last, where
             return where if steady and where[0] < 0 and where[1] > 0 else None
         try:
