@@ -11,7 +11,7 @@ Usage: twoscreens.py PROGRAM LAYOUT_SOURCE
 import sys
 
 import density
-from harness import Session, fail, layout_boxes, main, wait_for
+from harness import Failure, Session, fail, layout_boxes, main, wait_for
 
 SCREENS = [(0, 0, 1200, 1200), (1200, 0, 1800, 1200)]
 SCALES = "VM-0=1;VM-1=2"
@@ -73,13 +73,27 @@ def test():
         wait_for("the window at density 2 on the second screen",
                  lambda: app.geometry()[2] == 2 * w and app.geometry()[0] >= SCREENS[1][0])
         x2, y2, _, _ = app.geometry()
-        session.settle(x2 + 2 * 312, y2 + 2 * 124, 2 * 149, 2 * 317)
-        for i, box in selections.items():
-            mean, outliers = density.difference(
-                density.shrunk(session, box, 2, (x2, y2)), reference[i])
-            if mean > density.MEAN_LIMIT or outliers > density.OUTLIER_LIMIT:
-                fail(f"on the second screen selection {i} is not the window at density 1 "
-                     f"enlarged (mean {mean:.1f}, outliers {outliers:.3f})")
+        # The window repaints at its new density some time after it has its
+        # new size (a slow build may show a steady old frame meanwhile).
+        worst = None
+
+        def enlarged():
+            nonlocal worst, x2, y2
+            worst = None
+            x2, y2, _, _ = app.geometry()
+            for i, box in selections.items():
+                mean, outliers = density.difference(
+                    density.shrunk(session, box, 2, (x2, y2)), reference[i])
+                if mean > density.MEAN_LIMIT or outliers > density.OUTLIER_LIMIT:
+                    worst = (i, mean, outliers)
+                    return False
+            return True
+        try:
+            wait_for("the selections repainted at density 2", enlarged, step=0.2)
+        except Failure:
+            i, mean, outliers = worst
+            fail(f"on the second screen selection {i} is not the window at density 1 "
+                 f"enlarged (mean {mean:.1f}, outliers {outliers:.3f})")
         session.move(*place(2)(FIFTY))
         wait_for("a 128-pixel coin pointer on the second screen",
                  lambda: session.pointer_image()[0] == 128)
