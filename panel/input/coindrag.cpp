@@ -114,13 +114,17 @@ void CoinDrag::moveTo(QPoint globalPos) {
 
 void CoinDrag::end(DragEnd reason, QPoint releaseGlobalPos) {
     const DropSource source = m_drag->source;
+    // What lies under the release is asked before the pointer changes back:
+    // once it shows the arrow, the drop has been decided.
+    const bool onSlot = reason == DragEnd::Drop &&
+                        underPoint(m_window->mapFromGlobal(releaseGlobalPos)) == Under::Slot &&
+                        ownsSurfaceAt(m_window, releaseGlobalPos);
     m_drag.reset();
     qApp->removeEventFilter(m_gesture);
     QGuiApplication::restoreOverrideCursor();
     switch (reason) {
     case DragEnd::Drop:
-        if (underPoint(m_window->mapFromGlobal(releaseGlobalPos)) == Under::Slot &&
-            ownsSurfaceAt(m_window, releaseGlobalPos))
+        if (onSlot)
             m_drop(source);
         break;
     case DragEnd::PointerLost:
