@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QDataStream>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -40,7 +41,8 @@ class TestFontConfiguration : public QObject {
             const qsizetype equals = setting.indexOf(u'=');
             env.insert(setting.left(equals), setting.mid(equals + 1));
         }
-        env.insert(QStringLiteral("VM_PANEL_FONTS"), own ? QStringLiteral("1") : QStringLiteral("0"));
+        env.insert(QStringLiteral("VM_PANEL_FONTS"),
+                   own ? QStringLiteral("1") : QStringLiteral("0"));
         child.setProcessEnvironment(env);
         child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--draw"), file});
@@ -59,7 +61,19 @@ class TestFontConfiguration : public QObject {
         return drawing;
     }
 
+    QTemporaryDir ownRules; // a user's fontconfig folder with rules of their own
+
 private slots:
+    void initTestCase() {
+        QVERIFY(ownRules.isValid());
+        QVERIFY(QDir(ownRules.path()).mkpath(QStringLiteral("fontconfig")));
+        QFile rules(ownRules.filePath(QStringLiteral("fontconfig/fonts.conf")));
+        QVERIFY(rules.open(QIODevice::WriteOnly));
+        rules.write("<?xml version=\"1.0\"?>\n<fontconfig><match target=\"font\">"
+                    "<edit name=\"hintstyle\" mode=\"assign\"><const>hintfull</const></edit>"
+                    "</match></fontconfig>\n");
+    }
+
     void ownConfigurationOnlyWhereItDrawsTheSame_data() {
         QTest::addColumn<QStringList>("environment");
         QTest::addColumn<bool>("own");
@@ -72,11 +86,14 @@ private slots:
             << QStringList{"LC_ALL=", "LANG=ja_JP.UTF-8", "LC_MONETARY=de_DE.UTF-8"} << true;
         QTest::newRow("ar_EG, Arabic digits") << QStringList{"LC_ALL=ar_EG.UTF-8"} << false;
         QTest::newRow("hi_IN, the rupee sign") << QStringList{"LC_ALL=hi_IN.UTF-8"} << false;
-        QTest::newRow("ja_JP, the full-width yen sign") << QStringList{"LC_ALL=ja_JP.UTF-8"} << false;
+        QTest::newRow("ja_JP, the full-width yen sign")
+            << QStringList{"LC_ALL=ja_JP.UTF-8"} << false;
         QTest::newRow("the user's FONTCONFIG_FILE")
             << QStringList{"LC_ALL=en_US.UTF-8", "FONTCONFIG_FILE=/etc/fonts/fonts.conf"} << false;
         QTest::newRow("the user's FONTCONFIG_PATH")
             << QStringList{"LC_ALL=en_US.UTF-8", "FONTCONFIG_PATH=/etc/fonts"} << false;
+        QTest::newRow("the user's own rules")
+            << QStringList{"LC_ALL=en_US.UTF-8", "XDG_CONFIG_HOME=" + ownRules.path()} << false;
     }
     void ownConfigurationOnlyWhereItDrawsTheSame() {
         QFETCH(QStringList, environment);
