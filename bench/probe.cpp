@@ -19,6 +19,7 @@
 // happenings before it: a display tick, a can tick or an input. A timer tick
 // is timed when its timer event reaches the timer, just before timeout.
 
+#include "panel/widgets/fontconfiguration.h"
 #include "panel/window/machinewindow.h"
 
 #include <QApplication>
@@ -397,6 +398,7 @@ int main(int argc, char* argv[]) {
         }
     }
 
+    usePanelFontConfiguration(); // as app/main.cpp does
     QApplication app(argc, argv);
     QApplication::setApplicationName("vending-machine");
     QGuiApplication::setDesktopFileName("vending-machine");
