@@ -92,6 +92,8 @@ private slots:
             << QStringList{"LC_ALL=en_US.UTF-8", "FONTCONFIG_FILE=/etc/fonts/fonts.conf"} << false;
         QTest::newRow("the user's FONTCONFIG_PATH")
             << QStringList{"LC_ALL=en_US.UTF-8", "FONTCONFIG_PATH=/etc/fonts"} << false;
+        QTest::newRow("a KDE desktop, which names its font")
+            << QStringList{"LC_ALL=en_US.UTF-8", "XDG_CURRENT_DESKTOP=KDE"} << false;
         QTest::newRow("the user's own rules")
             << QStringList{"LC_ALL=en_US.UTF-8", "XDG_CONFIG_HOME=" + ownRules.path()} << false;
     }

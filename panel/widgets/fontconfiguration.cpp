@@ -48,14 +48,19 @@ QString xmlEscaped(const QString& text) {
 }
 
 // Whether the user or the machine chose fonts of their own: an environment
-// that names a configuration, rules of their own, a platform theme that may
-// name the desktop's font. The system's configuration is theirs to keep.
+// that names a configuration, rules of their own, a platform theme or a
+// desktop that may name the desktop's font. The system's configuration is
+// theirs to keep.
 bool configurationChosen(const QString& systemFolder) {
     for (const char* variable : {"FONTCONFIG_FILE", "FONTCONFIG_PATH", "FONTCONFIG_SYSROOT"}) {
         if (qEnvironmentVariableIsSet(variable))
             return true;
     }
     if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORMTHEME"))
+        return true;
+    // The toolkit's theme for KDE takes the desktop's font from its settings.
+    if (qEnvironmentVariable("XDG_CURRENT_DESKTOP")
+            .contains(QStringLiteral("KDE"), Qt::CaseInsensitive))
         return true;
     const QString home = QDir::homePath();
     const QString config = qEnvironmentVariableIsEmpty("XDG_CONFIG_HOME")

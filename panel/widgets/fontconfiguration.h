@@ -11,7 +11,7 @@
 // lists a few faces instead of every installed one, and draws exactly what it
 // draws under the system's configuration. Nothing changes where an amount
 // needs another face, where those faces are missing, where the desktop's face
-// is another, or where the user chose a configuration (FONTCONFIG_FILE,
-// FONTCONFIG_PATH, their own or the machine's local rules). True when the
-// program's configuration is in use.
+// is another or a desktop theme may name it, or where the user chose a
+// configuration (FONTCONFIG_FILE, FONTCONFIG_PATH, their own or the machine's
+// local rules). True when the program's configuration is in use.
 bool usePanelFontConfiguration();
