@@ -43,10 +43,6 @@ struct PatternDeleter {
 using Config = std::unique_ptr<FcConfig, ConfigDeleter>;
 using Pattern = std::unique_ptr<FcPattern, PatternDeleter>;
 
-QString xmlEscaped(const QString& text) {
-    return text.toHtmlEscaped();
-}
-
 // Whether the user or the machine chose fonts of their own: an environment
 // that names a configuration, rules of their own, a platform theme or a
 // desktop that may name the desktop's font. The system's configuration is
@@ -99,12 +95,12 @@ QByteArray configurationText(const QString& systemFolder) {
                            "<cachedir prefix=\"xdg\">fontconfig</cachedir>\n"
                            "<cachedir>~/.fontconfig</cachedir>\n");
     text += QStringLiteral("<include ignore_missing=\"yes\">%1/conf.d</include>\n")
-                .arg(xmlEscaped(systemFolder));
+                .arg(systemFolder.toHtmlEscaped());
     text += QStringLiteral("<selectfont>\n<rejectfont><pattern/></rejectfont>\n<acceptfont>\n");
     for (const QString& family : families) {
         text += QStringLiteral("<pattern><patelt name=\"family\"><string>%1</string></patelt>"
                                "</pattern>\n")
-                    .arg(xmlEscaped(family));
+                    .arg(family.toHtmlEscaped());
     }
     text += QStringLiteral("</acceptfont>\n</selectfont>\n</fontconfig>\n");
     return text.toUtf8();
@@ -199,8 +195,8 @@ bool usePanelFontConfiguration() {
     if (!firstFamilyDraws(config.get(), FontFace::Mono, ascii() + amounts) ||
         !firstFamilyDraws(config.get(), FontFace::Sans, ascii()))
         return false;
-    // The desktop's font must come out as it does under the system's rules
-    // with every face installed, where Debian's first choice is there.
+    // The desktop's font must be one of Debian's faces above: the same rules
+    // over every installed face then choose it too.
     const Pattern desktop = boldMatch(config.get(), QString::fromLatin1(DESKTOP_FONT));
     if (!desktop || !DESKTOP_FAMILIES.contains(familyOf(desktop.get())))
         return false;
