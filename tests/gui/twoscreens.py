@@ -64,6 +64,16 @@ def test():
         x, y, w, h = app.geometry()
         if x + w > SCREENS[0][2]:
             fail(f"the window opened at ({x}, {y}), {w}x{h}, not on the first screen")
+        # The window is there before it is painted, and a busy machine can
+        # hold the first frame back: the selections are pictures, never one
+        # flat colour, once they are drawn.
+        def painted():
+            for sx, sy, sw, sh in selections.values():
+                if len(set(p for row in session.grab(x + sx, y + sy, sw, sh) for p in row)) < 2:
+                    return False
+            return True
+        wait_for("the window's first frame", painted, timeout=30)
+        session.settle(x, y, w, h)
         reference = {i: density.shrunk(session, box, 1, (x, y)) for i, box in selections.items()}
         drop_coin(1)
         wait_for("the credit after a drop on the first screen", lambda: shows_credit(1))
