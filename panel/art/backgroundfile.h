@@ -18,3 +18,9 @@ QByteArray encodeBackground(const Background& background);
 // The background in `data`, whose pixels it shares: `data` must outlive it.
 // Nothing when `data` is not such a file.
 std::optional<Background> decodeBackground(QByteArrayView data);
+
+// A picture alone, stored the same way: the header holds its size and its
+// device pixel ratio.
+QByteArray encodePicture(const QImage& picture);
+// The picture in `data`, whose pixels it shares; nothing when `data` is not one.
+std::optional<QImage> decodePicture(QByteArrayView data);

@@ -8,6 +8,7 @@
 #include "core/panelops.h"
 #include "display/displayreading.h"
 
+#include <QImage>
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
@@ -15,6 +16,7 @@
 #include <memory>
 
 class CoinDrag;
+class QWindow;
 struct Background;
 struct Controls;
 
@@ -42,8 +44,14 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    // On the shown window, until the controls are made.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The controls, connected, and the machine started; once.
+    void makeControls();
+    void buildPanel();
     // Pointers, the can's picture, accessible texts: made once the first
     // frame is on the screen.
     void afterFirstFrame();
@@ -78,6 +86,8 @@ private:
     bool m_soldOutTold = false; // and not yet shown by the display
     qreal m_ratio;              // the device pixel ratio of the screen the window is on
     const Background* m_background;
+    QImage m_firstFrame;        // what the first paint shows when the controls come after it
+    QWindow* m_shown = nullptr; // the window system's window, watched until then
     bool m_painted = false;
     bool m_complete = false;
     std::unique_ptr<Controls> m_controls;
