@@ -188,12 +188,18 @@ bool MachineWindow::eventFilter(QObject* watched, QEvent* event) {
     return false;
 }
 
-void MachineWindow::paintEvent(QPaintEvent*) {
+void MachineWindow::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    if (!m_controls && m_firstFrame.devicePixelRatio() == devicePixelRatio())
-        painter.drawImage(QPoint(), m_firstFrame); // the controls are in it
-    else
-        painter.drawImage(QPoint(), m_background->picture); // clipped to what needs painting
+    const bool first = !m_controls && m_firstFrame.devicePixelRatio() == devicePixelRatio();
+    const QImage& picture =
+        first ? m_firstFrame : m_background->picture; // the first has the controls
+    // One copy of the pixels for each rectangle that needs painting: into a
+    // region of many the painter blends the picture line by line, and on
+    // threads it starts for that.
+    for (const QRect& rect : event->region()) {
+        painter.setClipRect(rect);
+        painter.drawImage(QPoint(), picture);
+    }
     if (!m_painted) {
         m_painted = true;
         QTimer::singleShot(0, this, &MachineWindow::afterFirstFrame);
