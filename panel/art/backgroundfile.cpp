@@ -4,6 +4,7 @@
 
 #include <QtEndian>
 
+#include <algorithm>
 #include <cstring>
 #include <span>
 #include <vector>
@@ -90,10 +91,18 @@ std::optional<Background> decodeBackground(QByteArrayView data) {
     return background;
 }
 
-QByteArray encodePicture(const QImage& picture) {
-    return encode(PICTURE_MAGIC, picture, {});
+QByteArray encodePicture(const StampedPicture& picture) {
+    std::array<quint32, STAMP_BYTES / 4> stamp{};
+    std::memcpy(stamp.data(), picture.stamp.constData(),
+                std::min<std::size_t>(STAMP_BYTES, picture.stamp.size()));
+    return encode(PICTURE_MAGIC, picture.picture, stamp);
 }
 
-std::optional<QImage> decodePicture(QByteArrayView data) {
-    return decode(PICTURE_MAGIC, data, {});
+std::optional<StampedPicture> decodePicture(QByteArrayView data) {
+    std::array<quint32, STAMP_BYTES / 4> stamp{};
+    std::optional<QImage> picture = decode(PICTURE_MAGIC, data, stamp);
+    if (!picture)
+        return std::nullopt;
+    return StampedPicture{*std::move(picture),
+                          QByteArray(reinterpret_cast<const char*>(stamp.data()), STAMP_BYTES)};
 }

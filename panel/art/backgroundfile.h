@@ -19,8 +19,14 @@ QByteArray encodeBackground(const Background& background);
 // Nothing when `data` is not such a file.
 std::optional<Background> decodeBackground(QByteArrayView data);
 
-// A picture alone, stored the same way: the header holds its size and its
-// device pixel ratio.
-QByteArray encodePicture(const QImage& picture);
+// A picture alone, stored the same way, with a stamp of STAMP_BYTES bytes
+// that says what it was made from: the header holds its size, its device
+// pixel ratio and the stamp.
+inline constexpr int STAMP_BYTES = 20;
+struct StampedPicture {
+    QImage picture;
+    QByteArray stamp;
+};
+QByteArray encodePicture(const StampedPicture& picture);
 // The picture in `data`, whose pixels it shares; nothing when `data` is not one.
-std::optional<QImage> decodePicture(QByteArrayView data);
+std::optional<StampedPicture> decodePicture(QByteArrayView data);

@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: MIT
 
 // Build step: the window's first frame at one pixel ratio, drawn by the
-// window itself off any screen, and the look it was drawn in.
-// Usage: vending-compose-first-frame RATIO PICTURE_FILE LOOK_FILE
+// window itself off any screen, stamped with the look it was drawn in.
+// Usage: vending-compose-first-frame RATIO PICTURE_FILE
 
 #include "panel/art/backgroundfile.h"
 #include "panel/window/firstframe.h"
@@ -25,8 +25,8 @@ bool save(const char* name, const QByteArray& data) {
 } // namespace
 
 int main(int argc, char* argv[]) {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: %s RATIO PICTURE_FILE LOOK_FILE\n", argv[0]);
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: %s RATIO PICTURE_FILE\n", argv[0]);
         return 2;
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -35,12 +35,12 @@ int main(int argc, char* argv[]) {
     // Before the window is first shown: the window system has given it
     // neither the focus nor anything else yet.
     MachineWindow window;
-    QImage frame = window.grab().toImage();
+    const QImage frame = window.grab().toImage();
     if (frame.devicePixelRatio() != std::atof(argv[1])) {
         std::fprintf(stderr, "%s: drawn at ratio %g\n", argv[0], frame.devicePixelRatio());
         return 1;
     }
-    if (!save(argv[2], encodePicture(frame)) || !save(argv[3], controlsLook() + '\n')) {
+    if (!save(argv[2], encodePicture({frame, controlsLook()}))) {
         std::fprintf(stderr, "%s: cannot write %s\n", argv[0], argv[2]);
         return 1;
     }

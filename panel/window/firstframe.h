@@ -12,10 +12,14 @@
 // after it.
 
 // What the controls' pixels depend on besides the layout, the artwork and
-// the fonts: the style and the palette they are drawn in now.
+// the fonts: a digest of the style and the palette they are drawn in now.
 QByteArray controlsLook();
 
 // The first frame at `devicePixelRatio` that the program holds, when it was
 // made in the look the controls have now; null otherwise (and in programs
 // built without it).
 QImage storedFirstFrame(qreal devicePixelRatio);
+
+// Lets go of `frame`, a stored first frame once it has been shown, and of
+// the memory its pixels took.
+void releaseFirstFrame(QImage& frame);

@@ -208,7 +208,7 @@ void MachineWindow::paintEvent(QPaintEvent* event) {
 
 void MachineWindow::afterFirstFrame() {
     makeControls();
-    m_firstFrame = QImage();
+    releaseFirstFrame(m_firstFrame);
     if (QWindow* shown = window()->windowHandle())
         connect(shown, &QWindow::screenChanged, this, &MachineWindow::followScreen);
     followScreen(); // it may have opened on another screen than it was made for
