@@ -112,6 +112,8 @@ void MachineWindow::makeControls() {
         makeUntold([this] { buildPanel(); });
     else
         buildPanel();
+    if (m_shown)
+        m_shown->removeEventFilter(this);
 }
 
 void MachineWindow::buildPanel() {
@@ -190,9 +192,9 @@ bool MachineWindow::eventFilter(QObject* watched, QEvent* event) {
 
 void MachineWindow::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
+    // Until the controls are made, the first frame, which has them in it.
     const bool first = !m_controls && m_firstFrame.devicePixelRatio() == devicePixelRatio();
-    const QImage& picture =
-        first ? m_firstFrame : m_background->picture; // the first has the controls
+    const QImage& picture = first ? m_firstFrame : m_background->picture;
     // One copy of the pixels for each rectangle that needs painting: into a
     // region of many the painter blends the picture line by line, and on
     // threads it starts for that.

@@ -9,14 +9,15 @@
 #include "display/displayreading.h"
 
 #include <QImage>
+#include <QPointer>
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <memory>
 
 class CoinDrag;
-class QWindow;
 struct Background;
 struct Controls;
 
@@ -86,8 +87,8 @@ private:
     bool m_soldOutTold = false; // and not yet shown by the display
     qreal m_ratio;              // the device pixel ratio of the screen the window is on
     const Background* m_background;
-    QImage m_firstFrame;        // what the first paint shows when the controls come after it
-    QWindow* m_shown = nullptr; // the window system's window, watched until then
+    QImage m_firstFrame;       // what the first paint shows when the controls come after it
+    QPointer<QWindow> m_shown; // the window system's window, watched until then
     bool m_painted = false;
     bool m_complete = false;
     std::unique_ptr<Controls> m_controls;
