@@ -12,7 +12,7 @@ Usage: density.py PROGRAM LAYOUT_SOURCE [DENSITY...]
 """
 import sys
 
-from harness import Session, fail, layout_boxes, main, wait_for
+from harness import Session, fail, layout_boxes, main
 
 RUNS = [  # (name, environment, X resources, density)
     ("QT_SCALE_FACTOR=1.25", {"QT_SCALE_FACTOR": "1.25"}, None, 1.25),
