@@ -37,12 +37,13 @@ _live = []  # processes still to end, for a test that is killed
 
 def _end_all(*_):
     for process in reversed(_live):
-        _end(process)
+        end(process)
     if _:
         sys.exit(1)
 
 
-def _end(process):
+def end(process):
+    """Ends `process` (terminated, killed after 5 s) if it still runs."""
     if process.poll() is None:
         process.terminate()
         try:
@@ -54,12 +55,30 @@ def _end(process):
         _live.remove(process)
 
 
+class _Group(subprocess.Popen):
+    """A process in a session of its own, signalled with all it started."""
+
+    def send_signal(self, number):
+        if self.poll() is None:
+            os.killpg(self.pid, number)
+
+
+def start_group(args, **kwargs):
+    """Starts `args` in a session of its own (Popen's other arguments as
+    given); it and all it starts end with the test, as what a Session spawns."""
+    process = _Group(args, start_new_session=True, **kwargs)
+    _live.append(process)
+    return process
+
+
 atexit.register(_end_all)
 # A test that CTest ends at its timeout runs no clean-up: a watchdog then
-# ends what it started.
-subprocess.run(["bash", os.path.join(os.path.dirname(os.path.abspath(__file__)), "..",
-                                     "leftovers"), "watch"], env=dict(os.environ, LC_ALL="C"),
-               check=False)
+# ends what it started; one for the test, whatever of it imports this.
+if not os.environ.get("VM_TEST_WATCHED"):
+    subprocess.run(["bash", os.path.join(os.path.dirname(os.path.abspath(__file__)), "..",
+                                         "leftovers"), "watch"],
+                   env=dict(os.environ, LC_ALL="C"), check=False)
+    os.environ["VM_TEST_WATCHED"] = "1"
 for _signal in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
     signal.signal(_signal, _end_all)
 
@@ -72,8 +91,9 @@ def fail(message):
     raise Failure(message)
 
 
-def wait_for(what, condition, timeout=10.0, step=0.05):
-    """Polls `condition` until it returns something true, which it returns."""
+def wait_for(what, condition, timeout=10.0, step=0.05, idle=time.sleep):
+    """Polls `condition` until it returns something true, which it returns;
+    `idle(step)` between looks (which may be a main loop's to run)."""
     deadline = time.monotonic() + timeout
     while True:
         value = condition()
@@ -81,7 +101,7 @@ def wait_for(what, condition, timeout=10.0, step=0.05):
             return value
         if time.monotonic() > deadline:
             fail(f"timed out waiting for {what}")
-        time.sleep(step)
+        idle(step)
 
 
 def settled(what, look, gap=0.6, timeout=10.0):
@@ -244,7 +264,7 @@ class App:
             return f.read()
 
     def end(self):
-        _end(self.process)
+        end(self.process)
 
     def shot(self):
         """The client area as it is on the screen now."""
