@@ -179,6 +179,8 @@ private slots:
         QWidget* coin = panel->control("img50c");
         const QPoint at = coin->rect().center();
         const QPoint global = coin->mapToGlobal(at);
+        QEnterEvent enter(at, at, global); // the tip comes after the pointer
+        QApplication::sendEvent(coin, &enter);
         QHelpEvent help(QEvent::ToolTip, at, global);
         QApplication::sendEvent(coin, &help);
         QWidget* tip = nullptr;

@@ -7,8 +7,11 @@
 #include "core/machinestate.h"
 #include "core/panelops.h"
 
+#include <QImage>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <memory>
 
@@ -41,8 +44,14 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    // On the shown window, until the controls are made.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The controls, connected, and the machine started; once.
+    void makeControls();
+    void buildPanel();
     // Pointers, the can's picture, accessible texts: made once the first
     // frame is on the screen.
     void afterFirstFrame();
@@ -70,6 +79,8 @@ private:
     MachineState m_state;
     qreal m_ratio; // the device pixel ratio of the screen the window is on
     const Background* m_background;
+    QImage m_firstFrame;       // what the first paint shows when the controls come after it
+    QPointer<QWindow> m_shown; // the window system's window, watched until then
     bool m_painted = false;
     bool m_complete = false;
     std::unique_ptr<Controls> m_controls;

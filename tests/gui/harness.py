@@ -45,6 +45,7 @@ def _end_all(*_):
 def end(process):
     """Ends `process` (terminated, killed after 5 s) if it still runs."""
     if process.poll() is None:
+        process.send_signal(signal.SIGCONT)  # a stopped program would not end
         process.terminate()
         try:
             process.wait(5)
@@ -249,8 +250,15 @@ class App:
         self.mouse = Mouse(self)
         self.touch = Touch(self, touch_port) if touch_port else None
 
+    stopped = False  # by Session.start_stopped_at_map
+
     def running(self):
         return self.process.poll() is None
+
+    def resume(self):
+        """Lets a program stopped at its map go on."""
+        os.kill(self.process.pid, signal.SIGCONT)
+        self.stopped = False
 
     def geometry(self):
         """The client area on the screen: (x, y, width, height), device pixels."""
@@ -662,6 +670,46 @@ class Session:
                 fail("the program ended: " + app.output())
             return self.find_window()
         app.window = wait_for("the window", window, timeout=30)
+        return app
+
+    def start_stopped_at_map(self, program, env=None, log="app.log"):
+        """The program on the X server, stopped (SIGSTOP) the moment it asks
+        for its window to be mapped, and the window then mapped: whatever is
+        sent before app.resume() waits in its queue behind the map, before
+        its first frame. The session stands in for a window manager until
+        then, carrying out the program's requests as asked."""
+        d = self.display
+        root = d.screen().root
+        root.change_attributes(event_mask=X.SubstructureRedirectMask)
+        d.sync()
+        process = self.spawn([program], log, env=self.env(env))
+        app = App(self, process, None, self.path(log))
+        deadline = time.monotonic() + 30
+        try:
+            while app.window is None:
+                if not app.running():
+                    fail("the program ended: " + app.output())
+                if time.monotonic() > deadline:
+                    fail("timed out waiting for the window's map request")
+                if not d.pending_events():
+                    time.sleep(0.005)
+                    continue
+                e = d.next_event()
+                if e.type == X.ConfigureRequest:
+                    e.window.configure(x=e.x, y=e.y, width=e.width, height=e.height,
+                                       border_width=e.border_width)
+                elif e.type == X.MapRequest and e.window.get_wm_name() == TITLE:
+                    os.kill(process.pid, signal.SIGSTOP)
+                    app.stopped = True
+                    e.window.map()
+                    app.window = e.window
+                elif e.type == X.MapRequest:
+                    e.window.map()
+        finally:
+            root.change_attributes(event_mask=X.NoEventMask)
+            d.sync()
+        wait_for("the window to be mapped",
+                 lambda: app.window.get_attributes().map_state == X.IsViewable)
         return app
 
     def start_weston(self, width, height, scale=1, settings=()):
