@@ -102,21 +102,29 @@ void KeyRelay::listenersChanged(const QDBusMessage&) {
 }
 
 void KeyRelay::checkListeners() {
+    if (!m_bus.isConnected()) { // no call to wait for
+        QMetaObject::invokeMethod(
+            this, [this] { listenersAnswered(QDBusMessage()); }, Qt::QueuedConnection);
+        return;
+    }
     const QDBusMessage call = QDBusMessage::createMethodCall(REGISTRY, REGISTRY_PATH, REGISTRY,
                                                              QStringLiteral("GetRegisteredEvents"));
     auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* w) {
         w->deleteLater();
-        const QDBusMessage reply = w->reply();
-        bool listening = false;
-        if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()) {
-            const auto listeners = reply.arguments().constFirst().value<QDBusArgument>();
-            listeners.beginArray();
-            listening = !listeners.atEnd();
-        }
-        setRelaying(listening);
-        emit listenersChecked(listening);
+        listenersAnswered(w->reply());
     });
+}
+
+void KeyRelay::listenersAnswered(const QDBusMessage& reply) {
+    bool listening = false;
+    if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()) {
+        const auto listeners = reply.arguments().constFirst().value<QDBusArgument>();
+        listeners.beginArray();
+        listening = !listeners.atEnd();
+    }
+    setRelaying(listening);
+    emit listenersChecked(listening);
 }
 
 void KeyRelay::setRelaying(bool relaying) {

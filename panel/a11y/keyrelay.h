@@ -80,6 +80,8 @@ private:
     };
 
     void checkListeners();
+    // The registry's answer: the listeners of the screen readers, if any.
+    void listenersAnswered(const QDBusMessage& reply);
     void setRelaying(bool relaying);
     // Key `serial`'s fate, unless it is known already.
     void settle(std::uint64_t serial, Fate fate);
