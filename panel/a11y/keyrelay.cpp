@@ -122,6 +122,7 @@ void KeyRelay::listenersAnswered(const QDBusMessage& reply) {
         const auto listeners = reply.arguments().constFirst().value<QDBusArgument>();
         listeners.beginArray();
         listening = !listeners.atEnd();
+        listeners.endArray(); // which frees what beginArray made
     }
     setRelaying(listening);
     emit listenersChecked(listening);
