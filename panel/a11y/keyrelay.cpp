@@ -73,7 +73,8 @@ KeyRelay::KeyRelay(const QDBusConnection& bus, Deadline deadline, QObject* paren
 }
 
 KeyRelay::~KeyRelay() {
-    QCoreApplication::instance()->removeEventFilter(this);
+    if (QCoreApplication* app = QCoreApplication::instance()) // gone when it deletes the relay
+        app->removeEventFilter(this);
 }
 
 void KeyRelay::relayToScreenReaders() {
