@@ -7,6 +7,7 @@
 #include "core/vending.h"
 #include "display/display.h"
 #include "panel/a11y/accessibility.h"
+#include "panel/a11y/announcer.h"
 #include "panel/a11y/panelaccess.h"
 #include "panel/art/artwork.h"
 #include "panel/art/layout.h"
@@ -26,8 +27,6 @@
 #include <QPainter>
 #include <QScreen>
 #include <QWindow>
-
-#include <utility>
 
 namespace {
 
@@ -65,10 +64,11 @@ MachineWindow::MachineWindow(QWidget* parent)
     setFont(panelFont(caption.font, caption.pointSize));
 
     m_controls = std::make_unique<Controls>(buildControls(this, *m_background));
+    m_announcer = std::make_unique<Announcer>(this, m_controls->display, m_state);
     m_canTop = static_cast<float>(findControl(Role::Can)->top);
     wireControls();
     setFocusOrder();
-    exposePanel(this, m_controls->all, m_reading.text(),
+    exposePanel(this, m_controls->all, m_announcer->reading(),
                 {.insert = [this](DropSource source) { drop(source); },
                  .buy =
                      [this](int index) {
@@ -183,50 +183,21 @@ void MachineWindow::ringFocus() {
 
 void MachineWindow::drop(DropSource source) {
     dropOnSlot(m_state, source);
-    m_dropped = true;
+    m_announcer->coinDropped();
 }
 
 void MachineWindow::press(int index) {
-    m_pressing = true;
-    pressSelection(m_state, *this, index);
-    m_pressing = false;
-    // First the price, even when the display showed the same amount as
-    // credit before, or that the selection is sold out, which the display
-    // shows only if it ticks while the button is held: a screen reader's
-    // click is over before that. Then the change.
-    const bool soldOut = m_state.marqueeText == OUT_OF_ORDER_MESSAGE;
-    const QString first = soldOut ? OUT_OF_ORDER_MESSAGE.trimmed() : m_reading.text();
-    m_told.removeAll(first);
-    m_told.prepend(first);
-    m_soldOutTold = soldOut;
-    for (const QString& message : std::exchange(m_told, {}))
-        announce(this, message);
-}
-
-void MachineWindow::tell(const QString& message) {
-    if (m_pressing)
-        m_told << message;
-    else
-        announce(this, message);
+    m_announcer->pressing([this, index] { pressSelection(m_state, *this, index); });
 }
 
 void MachineWindow::setDisplayText(const QString& text) {
     m_controls->display->setText(text);
-    const bool changed = m_reading.show(text, m_state.marqueeText);
-    if (changed)
-        announceReading(m_controls->display, m_reading.text());
-    // A credit is news even when the display showed the same amount before.
-    if (changed || m_dropped) {
-        if (!(m_soldOutTold && m_reading.text() == OUT_OF_ORDER_MESSAGE.trimmed()))
-            tell(m_reading.text());
-        m_soldOutTold = false;
-    }
-    m_dropped = false;
+    m_announcer->displayShows(text);
 }
 
 void MachineWindow::setChangeText(const QString& text) {
     m_controls->change->setText(text);
-    tell(QStringLiteral("Change: %1").arg(text));
+    m_announcer->changeShows(text);
 }
 
 void MachineWindow::setCanTop(float twips) {

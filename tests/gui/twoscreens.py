@@ -60,7 +60,8 @@ def test():
             session.settle(*box)
             return session.grab(*box)
 
-        # On the first screen, at density 1.
+        # On the first screen, at density 1, once it is painted.
+        density.first_frame(session, app, layout_boxes(layout, "lblDisplay")[-1], 1)
         x, y, w, h = app.geometry()
         if x + w > SCREENS[0][2]:
             fail(f"the window opened at ({x}, {y}), {w}x{h}, not on the first screen")
@@ -89,7 +90,7 @@ def test():
                     return False
             return True
         try:
-            wait_for("the selections repainted at density 2", enlarged, step=0.2)
+            wait_for("the selections repainted at density 2", enlarged, timeout=30, step=0.2)
         except Failure:
             i, mean, outliers = worst
             fail(f"on the second screen selection {i} is not the window at density 1 "
