@@ -26,8 +26,6 @@ from harness import Failure, Session, end, fail, main, start_group, wait_for
 IDLE = "Vending Machine - Insert Money"
 # What Orca says, then maybe the voice and its settings ("{...}").
 SPEECH = re.compile(r"SPEECH OUTPUT: '(.*)'(?: voice=\w+)?(?:\{.*\})?$")
-# Orca has answered for a key event.
-KEY_DONE = re.compile(r"^\^+ PROCESS ATSPI_KEY_(PRESSED|RELEASED)_EVENT")
 # What the test exits with when it cannot run here (CTest's SKIP_RETURN_CODE).
 SKIPPED = 77
 ISOLATED = ["unshare", "--map-current-user", "--pid", "--mount-proc", "--kill-child"]
@@ -100,10 +98,6 @@ class Orca:
         with self.lock:
             return list(self.lines)
 
-    def key_events(self):
-        """How many key events Orca has answered for."""
-        return sum(1 for line in self.log() if KEY_DONE.match(line))
-
     def spoken(self):
         return [m.group(1) for m in map(SPEECH.search, self.log()) if m]
 
@@ -142,18 +136,15 @@ def play(s, orca, window):
     """A purchase, Money Back and a sold-out selection, with Orca's keys on
     the window `window` (its X id) of session `s`."""
     def key(*keys):
-        """Types each of `keys` ("a", or "a+b" held together), one key event
-        at a time once Orca has answered for the one before. The toolkit
-        waits 100 ms at most for the screen reader's answer on a key; on a
-        busy machine it may then take a late answer about one key for the
-        next one, and a key Orca lets through is lost."""
+        """Types each of `keys` ("a", or "a+b" held together) at a quick
+        typist's pace, 60 ms from one key event to the next, without waiting
+        for Orca: the program must keep each key and Orca's answer on it
+        together however late the answer comes."""
         for name in keys:
             held = ["Shift_L" if part == "shift" else part for part in name.split("+")]
             for part, down in [(p, True) for p in held] + [(p, False) for p in reversed(held)]:
-                answered = orca.key_events()
                 s.key(part, down)
-                wait_for(f"Orca to answer for {part} {'down' if down else 'up'}",
-                         lambda: orca.key_events() > answered)
+                time.sleep(0.06)
 
     def status_bar():
         """Orca's command that reads the window's status bar: Orca+KP_Enter twice."""
