@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 
 #include "desktopsession.h"
+#include "panel/a11y/keyrelay.h"
 #include "panel/chrome/titleframe.h"
 #include "panel/platform/platform.h"
 #include "panel/widgets/fontconfiguration.h"
@@ -33,6 +34,9 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("vending-machine");
     QGuiApplication::setDesktopFileName("org.orvanel.VendingMachine");
+    // A screen reader sees each key first, in place of the toolkit's relay,
+    // which loses keys once one of the screen reader's answers comes late.
+    KeyRelay::relayToScreenReaders();
     std::unique_ptr<QWidget> window = std::make_unique<MachineWindow>();
     if (WindowSystem::current().drawsOwnTitleBar())
         window = std::make_unique<TitleFrame>(window.release()); // the frame owns the panel

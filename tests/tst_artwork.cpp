@@ -256,10 +256,11 @@ private slots:
 
     // Each coin's icon comes at its picture's size times the density, and
     // the window's coin pointers keep to 64 device-independent pixels, held
-    // at the centre. Runs at the density of the test's screen.
+    // at the centre; each is made as the pointer first comes over its coin.
+    // Runs at the density of the test's screen.
     void coinPointersMatchTheScreensDensity() {
         const qreal ratio = qApp->devicePixelRatio();
-        const PanelFixture panel; // the pointers come once the first frame is up
+        const PanelFixture panel;
         for (const Coin& coin : COINS) {
             const Control* control = &coinControl(coin.source);
             const QPixmap icon = coinIcon(control->look.image, ratio);
@@ -267,8 +268,11 @@ private slots:
             QCOMPARE(icon.size(), iconSize * ratio);
             QCOMPARE(icon.devicePixelRatio(), ratio);
 
-            const auto* picture = panel.form.findChild<QWidget*>(controlName(*control));
+            auto* picture = panel.form.findChild<QWidget*>(controlName(*control));
             QVERIFY(picture);
+            QCOMPARE(picture->cursor().shape(), Qt::ArrowCursor); // made when first shown
+            QEnterEvent enter({}, {}, {});                        // the pointer comes over it
+            QApplication::sendEvent(picture, &enter);
             const QCursor cursor = picture->cursor();
             const QSize shown = iconSize.boundedTo(QSize(64, 64)) * ratio;
             QCOMPARE(cursor.pixmap().size(), shown);

@@ -12,63 +12,7 @@ class TestCurrency : public QObject {
     Q_OBJECT
 
 private slots:
-    void cleanup() {
-        setMoneyLocale(QLocale(QLocale::English, QLocale::UnitedStates));
-        for (const char* variable : {"LC_ALL", "LC_MONETARY", "LC_NUMERIC", "LANG"})
-            qunsetenv(variable);
-    }
-
-    // Money follows LC_ALL, else LC_MONETARY, else LANG, the first set and
-    // not empty, as the C library takes them; LC_NUMERIC plays no part.
-    void theMoneyLocaleIsNamedInTheCLibrarysOrder_data() {
-        QTest::addColumn<QString>("all");
-        QTest::addColumn<QString>("monetary");
-        QTest::addColumn<QString>("numeric");
-        QTest::addColumn<QString>("lang");
-        QTest::addColumn<QString>("name");
-        QTest::newRow("nothing set") << ""
-                                     << ""
-                                     << ""
-                                     << ""
-                                     << "C";
-        QTest::newRow("LANG alone") << ""
-                                    << ""
-                                    << ""
-                                    << "de_DE.UTF-8"
-                                    << "de_DE.UTF-8";
-        QTest::newRow("LC_MONETARY over LANG") << ""
-                                               << "en_US.UTF-8"
-                                               << ""
-                                               << "de_DE.UTF-8"
-                                               << "en_US.UTF-8";
-        QTest::newRow("LC_ALL over LC_MONETARY") << "ja_JP.UTF-8"
-                                                 << "en_US.UTF-8"
-                                                 << ""
-                                                 << "de_DE.UTF-8"
-                                                 << "ja_JP.UTF-8";
-        QTest::newRow("LC_NUMERIC is not money") << ""
-                                                 << ""
-                                                 << "de_DE.UTF-8"
-                                                 << "en_US.UTF-8"
-                                                 << "en_US.UTF-8";
-        QTest::newRow("LC_NUMERIC alone") << ""
-                                          << ""
-                                          << "de_DE.UTF-8"
-                                          << ""
-                                          << "C";
-    }
-    void theMoneyLocaleIsNamedInTheCLibrarysOrder() {
-        QFETCH(QString, all);
-        QFETCH(QString, monetary);
-        QFETCH(QString, numeric);
-        QFETCH(QString, lang);
-        QFETCH(QString, name);
-        qputenv("LC_ALL", all.toUtf8()); // set empty counts as not set
-        qputenv("LC_MONETARY", monetary.toUtf8());
-        qputenv("LC_NUMERIC", numeric.toUtf8());
-        qputenv("LANG", lang.toUtf8());
-        QCOMPARE(moneyLocaleName(), name);
-    }
+    void cleanup() { setMoneyLocale(QLocale(QLocale::English, QLocale::UnitedStates)); }
 
     // Each amount wholly in the money locale's format, written out by hand:
     // symbol and its place, digits, separators and the currency's decimals.

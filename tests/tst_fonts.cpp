@@ -56,6 +56,31 @@ private slots:
         whole.setFamilies(fontFamilies(FontFace::Mono));
         QCOMPARE(facesOf(amount, panelFont(FontFace::Mono, 21.75)), facesOf(amount, whole));
     }
+
+    // Every sign of the amounts the display writes in the regional formats
+    // the program is run under (tst_locale's rows) is drawn by a family the
+    // display's font names, not by whatever face the font database falls
+    // back on: a family too few leaves some locale's digits, currency sign
+    // or spaces to a stranger face. The yen's full-width sign and the
+    // Chakma digits are in no fixed-pitch face the system ships, and are
+    // left to the database.
+    void everyAmountIsDrawnByAFamilyTheDisplayNames_data() {
+        QTest::addColumn<QString>("locale");
+        for (const char* locale : {"en_US", "de_DE", "fr_CH", "ar_EG", "ar_KW", "hi_IN"})
+            QTest::newRow(locale) << locale;
+    }
+    void everyAmountIsDrawnByAFamilyTheDisplayNames() {
+        QFETCH(QString, locale);
+        setMoneyLocale(QLocale(locale));
+        const QString amounts = formatCurrency(1234567.89) + formatCurrency(0.0);
+        const QFont font = panelFont(FontFace::Mono, 21.75);
+        for (const QGlyphRun& run : glyphRuns(amounts, font)) {
+            const QString family = run.rawFont().familyName();
+            QVERIFY2(font.families().contains(family, Qt::CaseInsensitive),
+                     qPrintable(QStringLiteral("%1 drawn by %2, not one of %3")
+                                    .arg(amounts, family, font.families().join(u", "))));
+        }
+    }
 };
 
 QTEST_MAIN(TestFonts)

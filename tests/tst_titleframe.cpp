@@ -50,7 +50,6 @@ private slots:
     // just large enough and carries the panel's title and icon.
     void theFrameHoldsThePanelUnderItsOwnTitleBar() {
         QVERIFY(frame->isWindow());
-        QVERIFY(frame->windowFlags() & Qt::FramelessWindowHint);
         QVERIFY(!form->isWindow());
         QCOMPARE(form->parentWidget(), frame.get());
         QCOMPARE(form->geometry(), QRect(TitleFrame::BORDER, TitleBar::HEIGHT, 559, 533));

@@ -75,6 +75,17 @@ public:
     const std::function<QString()> description;
 };
 
+// What a frame does before a screen reader first learns its children, held
+// by the frame as a child.
+class ChildrenHook : public QObject {
+    Q_OBJECT
+
+public:
+    ChildrenHook(QWidget* frame, std::function<void()> run) : QObject(frame), run(std::move(run)) {}
+
+    const std::function<void()> run;
+};
+
 QRect globalRect(const QWidget* widget) {
     return QRect(widget->mapToGlobal(QPoint()), widget->size());
 }
@@ -174,6 +185,9 @@ public:
 
 private:
     QList<QWidget*> shown() const {
+        if (const auto* hook =
+                widget()->findChild<ChildrenHook*>(QString(), Qt::FindDirectChildrenOnly))
+            hook->run();
         QList<QWidget*> children;
         for (QObject* object : widget()->children()) {
             if (object->isWidgetType() && partOf(object) != Part::Decoration &&
@@ -439,6 +453,8 @@ void installFactory() {
 // that the next one asked for is the panel's.
 void mark(QObject* object, Part part) {
     installFactory();
+    if (partOf(object) == part)
+        return; // marked already: its interface stays the one a screen reader knows
     object->setProperty(PART, static_cast<int>(part));
     if (QAccessibleInterface* earlier = QAccessible::queryAccessibleInterface(object))
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(earlier));
@@ -446,8 +462,17 @@ void mark(QObject* object, Part part) {
 
 } // namespace
 
-void exposeAsFrame(QWidget* window) {
+void exposeAsFrame(QWidget* window, std::function<void()> beforeChildren) {
     mark(window, Part::Frame);
+    if (beforeChildren)
+        new ChildrenHook(window, std::move(beforeChildren));
+}
+
+void makeUntold(const std::function<void()>& make) {
+    const QAccessible::UpdateHandler told =
+        QAccessible::installUpdateHandler([](QAccessibleEvent*) {});
+    make();
+    QAccessible::installUpdateHandler(told);
 }
 
 void exposeAsTitleBar(QWidget* bar) {

@@ -17,8 +17,15 @@ class QWidget;
 
 // `window` is a frame named by its title, whose children are its widgets
 // less those marked as decoration. Put inside another window, it is a panel
-// of it, still named by its own title.
-void exposeAsFrame(QWidget* window);
+// of it, still named by its own title. `beforeChildren`, if any, runs each
+// time before a screen reader is told the frame's children: a window that
+// makes its controls late makes them then.
+void exposeAsFrame(QWidget* window, std::function<void()> beforeChildren = {});
+
+// Runs `make`, which makes controls of a window already shown that no
+// screen reader has been told of, telling it nothing while it does: one
+// learns them whole when it asks for the window's children.
+void makeUntold(const std::function<void()>& make);
 
 // `bar` is the title bar of the window it lies in, named by its title.
 void exposeAsTitleBar(QWidget* bar);

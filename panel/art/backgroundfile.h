@@ -18,3 +18,15 @@ QByteArray encodeBackground(const Background& background);
 // The background in `data`, whose pixels it shares: `data` must outlive it.
 // Nothing when `data` is not such a file.
 std::optional<Background> decodeBackground(QByteArrayView data);
+
+// A picture alone, stored the same way, with a stamp of STAMP_BYTES bytes
+// that says what it was made from: the header holds its size, its device
+// pixel ratio and the stamp.
+inline constexpr int STAMP_BYTES = 20;
+struct StampedPicture {
+    QImage picture;
+    QByteArray stamp;
+};
+QByteArray encodePicture(const StampedPicture& picture);
+// The picture in `data`, whose pixels it shares; nothing when `data` is not one.
+std::optional<StampedPicture> decodePicture(QByteArrayView data);

@@ -41,16 +41,38 @@ CoinDrag::CoinDrag(QWidget* window, QWidget* slot, Drop drop)
       m_gesture(new Hook(
           this, [this](QObject* watched, QEvent* event) { return duringDrag(watched, event); })) {}
 
-void CoinDrag::loadPointers() {
-    const QScreen* screen = m_window->screen();
-    hand(Hand::Refusing) = handCursor(Hand::Refusing, screen);
-    hand(Hand::Pointing) = handCursor(Hand::Pointing, screen);
-    for (std::size_t i = 0; i < COINS.size(); ++i)
-        m_coinCursor[i] = coinCursor(COINS[i], screen);
+void CoinDrag::forgetPointers() {
+    for (std::optional<QCursor>& pointer : m_hands)
+        pointer.reset();
+    for (std::optional<QCursor>& pointer : m_coinCursor)
+        pointer.reset();
     for (auto it = m_sources.cbegin(); it != m_sources.cend(); ++it) {
-        if (const int coin = coinIndex(it.value()); coin >= 0)
-            static_cast<QWidget*>(it.key())->setCursor(m_coinCursor[coin]);
+        auto* picture = static_cast<QWidget*>(it.key());
+        if (coinIndex(it.value()) >= 0 && picture->testAttribute(Qt::WA_SetCursor))
+            picture->unsetCursor();
+        if (picture->underMouse())
+            showPointer(picture); // at once where it is seen now
     }
+}
+
+void CoinDrag::showPointer(QWidget* picture) {
+    const int coin = coinIndex(m_sources.value(picture, DropSource::OtherPicture));
+    if (coin >= 0 && !picture->testAttribute(Qt::WA_SetCursor))
+        picture->setCursor(coinCursor(coin));
+}
+
+const QCursor& CoinDrag::coinCursor(int coin) const {
+    std::optional<QCursor>& pointer = m_coinCursor[static_cast<std::size_t>(coin)];
+    if (!pointer)
+        pointer = ::coinCursor(COINS[static_cast<std::size_t>(coin)], m_window->screen());
+    return *pointer;
+}
+
+const QCursor& CoinDrag::hand(Hand which) const {
+    std::optional<QCursor>& pointer = m_hands[static_cast<std::size_t>(which)];
+    if (!pointer)
+        pointer = handCursor(which, m_window->screen());
+    return *pointer;
 }
 
 CoinDrag::~CoinDrag() {
@@ -87,11 +109,19 @@ QCursor CoinDrag::dragCursor() const {
     case DragImage::OwnIcon:
         break;
     }
-    return m_coinCursor[m_drag->coin];
+    return coinCursor(m_drag->coin);
 }
 
 void CoinDrag::start(QWidget* picture, DropSource source, const QMouseEvent* press) {
     const int coin = coinIndex(source);
+    if (coin >= 0) {
+        // Pressed without the window seeing the pointer come in first.
+        if (!picture->testAttribute(Qt::WA_SetCursor))
+            picture->setCursor(coinCursor(coin));
+        // Made now, so that crossing the window shows them at once.
+        hand(Hand::Refusing);
+        hand(Hand::Pointing);
+    }
     const QPoint pressPos = press->position().toPoint();
     m_drag =
         Dragged{source, coin,
@@ -139,6 +169,8 @@ void CoinDrag::end(DragEnd reason, QPoint releaseGlobalPos) {
 }
 
 bool CoinDrag::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Enter) // the window system wants its pointer now
+        showPointer(static_cast<QWidget*>(watched));
     if (!m_drag &&
         (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick))
         return mouseOnSource(watched, static_cast<QMouseEvent*>(event));

@@ -48,10 +48,10 @@ public:
 
     // `picture` becomes a drag source for `source`.
     void addSource(QWidget* picture, DropSource source);
-    // Makes the pointers for the window's screen and gives each coin its
-    // own; until then the drag shows the default pointer. Called again when
-    // the window moves to another screen.
-    void loadPointers();
+    // Drops the pointers made for the screen the window was on: each is
+    // made again for the window's screen when first shown, a coin's own as
+    // the pointer first comes over the coin (or presses it).
+    void forgetPointers();
 
     bool isDragging() const { return m_drag.has_value(); }
     // The drag image of `coin`, kept from drag to drag.
@@ -85,8 +85,11 @@ private:
     void end(DragEnd reason, QPoint releaseGlobalPos = {});
     // The pointer the drag shows now.
     QCursor dragCursor() const;
-    QCursor& hand(Hand hand) { return m_hands[static_cast<std::size_t>(hand)]; }
-    const QCursor& hand(Hand hand) const { return m_hands[static_cast<std::size_t>(hand)]; }
+    // Each pointer, made when first asked for.
+    const QCursor& hand(Hand hand) const;
+    const QCursor& coinCursor(int coin) const;
+    // The picture of a coin, with the pointer over it, shows the coin's pointer.
+    void showPointer(QWidget* picture);
 
     QWidget* m_window;
     QWidget* m_slot;
@@ -94,7 +97,7 @@ private:
     QObject* m_gesture;                    // the application-wide filter, installed while dragging
     QHash<QObject*, DropSource> m_sources; // the pictures that can be dragged
     std::array<DragImage, COINS.size()> m_dragImage{};
-    std::array<QCursor, COINS.size()> m_coinCursor;
-    std::array<QCursor, 2> m_hands; // by Hand
+    mutable std::array<std::optional<QCursor>, COINS.size()> m_coinCursor;
+    mutable std::array<std::optional<QCursor>, 2> m_hands; // by Hand
     std::optional<Dragged> m_drag;
 };

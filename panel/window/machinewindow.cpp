@@ -7,6 +7,7 @@
 #include "core/vending.h"
 #include "display/display.h"
 #include "panel/a11y/accessibility.h"
+#include "panel/a11y/announcer.h"
 #include "panel/a11y/panelaccess.h"
 #include "panel/art/artwork.h"
 #include "panel/art/layout.h"
@@ -19,6 +20,7 @@
 #include "panel/widgets/picture.h"
 #include "panel/widgets/picturebutton.h"
 #include "panel/window/controls.h"
+#include "panel/window/firstframe.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -26,8 +28,6 @@
 #include <QPainter>
 #include <QScreen>
 #include <QWindow>
-
-#include <utility>
 
 namespace {
 
@@ -45,10 +45,39 @@ void setPeriod(QTimer& timer, int periodMs) {
         timer.start(periodMs);
 }
 
+// Input the window system hands to a window, which a control may take.
+bool takesInput(QEvent::Type type) {
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel:
+    case QEvent::TabletPress:
+    case QEvent::TabletMove:
+    case QEvent::TabletRelease:
+    case QEvent::Enter:
+    case QEvent::Leave:
+    case QEvent::FocusIn:
+    case QEvent::DragEnter:
+    case QEvent::Drop:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 MachineWindow::MachineWindow(QWidget* parent)
-    : QWidget(parent), m_ratio(screenRatio(screen())), m_background(&windowBackground(m_ratio)) {
+    : QWidget(parent), m_ratio(screenRatio(screen())), m_background(&windowBackground(m_ratio)),
+      m_firstFrame(storedFirstFrame(m_ratio)) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(WINDOW_TITLE);
     setWindowIcon(appIcon()); // before the window manager first shows the window
@@ -59,23 +88,9 @@ MachineWindow::MachineWindow(QWidget* parent)
     background.setColor(QPalette::Window, QColor::fromRgba(WINDOW_BACKGROUND));
     setPalette(background);
     setAttribute(Qt::WA_OpaquePaintEvent); // the background picture covers it all
-    // What the controls lay out in before they get their own fonts: the
-    // captions' face rather than the desktop's, which the window never shows.
-    const Look& caption = findControl(Role::MoneyBack)->look;
-    setFont(panelFont(caption.font, caption.pointSize));
-
-    m_controls = std::make_unique<Controls>(buildControls(this, *m_background));
-    m_canTop = static_cast<float>(findControl(Role::Can)->top);
-    wireControls();
-    setFocusOrder();
-    exposePanel(this, m_controls->all, m_reading.text(),
-                {.insert = [this](DropSource source) { drop(source); },
-                 .buy =
-                     [this](int index) {
-                         press(index);
-                         releaseSelection(m_state, *this);
-                     }});
-    ringFocus();
+    // A screen reader that asks for the controls before they are made has
+    // them made first.
+    exposeAsFrame(this, [this] { makeControls(); });
 
     m_displayTimer.setObjectName("timerDisplay");
     m_canTimer.setObjectName("timerCanOut");
@@ -84,10 +99,48 @@ MachineWindow::MachineWindow(QWidget* parent)
     connect(&m_displayTimer, &QTimer::timeout, this, [this] { displayTick(m_state, *this); });
     connect(&m_canTimer, &QTimer::timeout, this, [this] { canTick(*this); });
 
+    if (m_firstFrame.isNull())
+        makeControls(); // the first paint is theirs
+    placeOnScreen();
+}
+
+void MachineWindow::makeControls() {
+    if (m_controls)
+        return;
+    if (isVisible()) // made after the window was shown
+        makeUntold([this] { buildPanel(); });
+    else
+        buildPanel();
+    if (m_shown)
+        m_shown->removeEventFilter(this);
+}
+
+void MachineWindow::buildPanel() {
+    // What the controls lay out in before they get their own fonts: the
+    // captions' face rather than the desktop's, which the window never shows.
+    const Look& caption = findControl(Role::MoneyBack)->look;
+    setFont(panelFont(caption.font, caption.pointSize));
+
+    m_controls = std::make_unique<Controls>(buildControls(this, *m_background));
+    if (isVisible()) { // made after the window was shown, they are not shown with it
+        for (const PanelControl& built : m_controls->all)
+            built.widget->show();
+    }
+    m_announcer = std::make_unique<Announcer>(this, m_controls->display, m_state);
+    m_canTop = static_cast<float>(findControl(Role::Can)->top);
+    wireControls();
+    setFocusOrder();
+    exposePanel(this, m_controls->all, m_announcer->reading(),
+                {.insert = [this](DropSource source) { drop(source); },
+                 .buy =
+                     [this](int index) {
+                         press(index);
+                         releaseSelection(m_state, *this);
+                     }});
+    ringFocus();
+
     onLoad(m_state);
     m_displayTimer.start(DISPLAY_PERIOD_MS);
-
-    placeOnScreen();
 }
 
 void MachineWindow::placeOnScreen() {
@@ -105,13 +158,50 @@ void MachineWindow::placeOnScreen() {
 MachineWindow::~MachineWindow() {
     // Closing the window lets go of a held selection, and by the time the
     // base class closes it the machine's state is gone.
+    if (!m_controls)
+        return;
     for (PictureButton* button : m_controls->selections)
         disconnect(button, nullptr, this, nullptr);
 }
 
-void MachineWindow::paintEvent(QPaintEvent*) {
+void MachineWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!m_controls && !m_shown) {
+        m_shown = window()->windowHandle();
+        if (m_shown)
+            m_shown->installEventFilter(this);
+    }
+}
+
+bool MachineWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != m_shown || m_controls)
+        return QWidget::eventFilter(watched, event);
+    if (event->type() == QEvent::Expose) {
+        // The first frame is painted and on its way to the screen before
+        // the controls are made, and they are made before anything else
+        // the window system sends is seen.
+        static_cast<QObject*>(watched)->event(event);
+        if (m_painted)
+            makeControls();
+        return true;
+    }
+    if (takesInput(event->type()))
+        makeControls(); // before the window hands the input to a control
+    return false;
+}
+
+void MachineWindow::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    painter.drawImage(QPoint(), m_background->picture); // clipped to what needs painting
+    // Until the controls are made, the first frame, which has them in it.
+    const bool first = !m_controls && m_firstFrame.devicePixelRatio() == devicePixelRatio();
+    const QImage& picture = first ? m_firstFrame : m_background->picture;
+    // One copy of the pixels for each rectangle that needs painting: into a
+    // region of many the painter blends the picture line by line, and on
+    // threads it starts for that.
+    for (const QRect& rect : event->region()) {
+        painter.setClipRect(rect);
+        painter.drawImage(QPoint(), picture);
+    }
     if (!m_painted) {
         m_painted = true;
         QTimer::singleShot(0, this, &MachineWindow::afterFirstFrame);
@@ -119,10 +209,11 @@ void MachineWindow::paintEvent(QPaintEvent*) {
 }
 
 void MachineWindow::afterFirstFrame() {
+    makeControls();
+    releaseFirstFrame(m_firstFrame);
     if (QWindow* shown = window()->windowHandle())
         connect(shown, &QWindow::screenChanged, this, &MachineWindow::followScreen);
     followScreen(); // it may have opened on another screen than it was made for
-    m_drag->loadPointers();
     m_controls->can->setPixmap(artwork(findControl(Role::Can)->look.image, m_ratio));
     tellShowing(m_controls->can, m_controls->can->isSeen());
     m_complete = true;
@@ -132,8 +223,7 @@ void MachineWindow::afterFirstFrame() {
 void MachineWindow::followScreen() {
     // The pointers differ from screen to screen even at one density: the
     // window system may count them in its own pixels.
-    if (m_complete)
-        m_drag->loadPointers();
+    m_drag->forgetPointers();
     const qreal ratio = screenRatio(screen());
     if (ratio == m_ratio)
         return;
@@ -183,50 +273,21 @@ void MachineWindow::ringFocus() {
 
 void MachineWindow::drop(DropSource source) {
     dropOnSlot(m_state, source);
-    m_dropped = true;
+    m_announcer->coinDropped();
 }
 
 void MachineWindow::press(int index) {
-    m_pressing = true;
-    pressSelection(m_state, *this, index);
-    m_pressing = false;
-    // First the price, even when the display showed the same amount as
-    // credit before, or that the selection is sold out, which the display
-    // shows only if it ticks while the button is held: a screen reader's
-    // click is over before that. Then the change.
-    const bool soldOut = m_state.marqueeText == OUT_OF_ORDER_MESSAGE;
-    const QString first = soldOut ? OUT_OF_ORDER_MESSAGE.trimmed() : m_reading.text();
-    m_told.removeAll(first);
-    m_told.prepend(first);
-    m_soldOutTold = soldOut;
-    for (const QString& message : std::exchange(m_told, {}))
-        announce(this, message);
-}
-
-void MachineWindow::tell(const QString& message) {
-    if (m_pressing)
-        m_told << message;
-    else
-        announce(this, message);
+    m_announcer->pressing([this, index] { pressSelection(m_state, *this, index); });
 }
 
 void MachineWindow::setDisplayText(const QString& text) {
     m_controls->display->setText(text);
-    const bool changed = m_reading.show(text, m_state.marqueeText);
-    if (changed)
-        announceReading(m_controls->display, m_reading.text());
-    // A credit is news even when the display showed the same amount before.
-    if (changed || m_dropped) {
-        if (!(m_soldOutTold && m_reading.text() == OUT_OF_ORDER_MESSAGE.trimmed()))
-            tell(m_reading.text());
-        m_soldOutTold = false;
-    }
-    m_dropped = false;
+    m_announcer->displayShows(text);
 }
 
 void MachineWindow::setChangeText(const QString& text) {
     m_controls->change->setText(text);
-    tell(QStringLiteral("Change: %1").arg(text));
+    m_announcer->changeShows(text);
 }
 
 void MachineWindow::setCanTop(float twips) {

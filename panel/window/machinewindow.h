@@ -6,14 +6,16 @@
 #include "core/coins.h"
 #include "core/machinestate.h"
 #include "core/panelops.h"
-#include "display/displayreading.h"
 
-#include <QStringList>
+#include <QImage>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <memory>
 
+class Announcer;
 class CoinDrag;
 struct Background;
 struct Controls;
@@ -42,8 +44,14 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    // On the shown window, until the controls are made.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The controls, connected, and the machine started; once.
+    void makeControls();
+    void buildPanel();
     // Pointers, the can's picture, accessible texts: made once the first
     // frame is on the screen.
     void afterFirstFrame();
@@ -56,8 +64,6 @@ private:
     void drop(DropSource source);
     // A press on selection `index`, and what a screen reader hears of it.
     void press(int index);
-    // A screen reader hears `message` at once, or at the end of a press.
-    void tell(const QString& message);
     // Takes the pictures and pointers of the screen the window is now on.
     void followScreen();
     // Centres the window on its screen's available area, its top-left on it.
@@ -71,17 +77,15 @@ private:
     void setCanTimer(int periodMs) override;
 
     MachineState m_state;
-    DisplayReading m_reading{IDLE_MESSAGE}; // what a screen reader hears of the display
-    bool m_dropped = false;                 // since the display last showed the credit
-    bool m_pressing = false;
-    QStringList m_told;         // during a press, what a screen reader hears after it
-    bool m_soldOutTold = false; // and not yet shown by the display
-    qreal m_ratio;              // the device pixel ratio of the screen the window is on
+    qreal m_ratio; // the device pixel ratio of the screen the window is on
     const Background* m_background;
+    QImage m_firstFrame;       // what the first paint shows when the controls come after it
+    QPointer<QWindow> m_shown; // the window system's window, watched until then
     bool m_painted = false;
     bool m_complete = false;
     std::unique_ptr<Controls> m_controls;
-    float m_canTop = 0; // twips, which whole pixels cannot hold
+    std::unique_ptr<Announcer> m_announcer; // what a screen reader is told, and when
+    float m_canTop = 0;                     // twips, which whole pixels cannot hold
     QTimer m_displayTimer{this};
     QTimer m_canTimer{this};
     CoinDrag* m_drag = nullptr;

@@ -47,6 +47,18 @@ def shrunk(session, box, scale, origin):
     return [[tuple(c[k] / max(c[3], 1) for k in range(3)) for c in row] for row in sums]
 
 
+def first_frame(session, app, display, scale):
+    """Waits for the window's first frame at `scale`: green text on the
+    display (logical box `display`). The window is mapped before it is
+    painted, and on a busy machine it can stand blank for a while."""
+    x, y, _, _ = app.geometry()
+    box = (round(x + display[0] * scale), round(y + display[1] * scale),
+           round(display[2] * scale), round(display[3] * scale))
+    wait_for("the first frame", lambda: sum(1 for row in session.grab(*box)
+                                            for r, g, b in row
+                                            if g > 150 and r < 80 and b < 80) > 150, timeout=30)
+
+
 def blurred(picture):
     """`picture` averaged over 3 x 3 pixels: what resampling moves by a
     pixel matters less, what is cut off or shrunk still shows."""
@@ -77,6 +89,7 @@ def test():
     program, layout = sys.argv[1:3]
     wanted = [float(v) for v in sys.argv[3:]]
     boxes = layout_boxes(layout, "cmdOrder")
+    display = layout_boxes(layout, "lblDisplay")[-1]
     if len(boxes) != 10:
         fail(f"found {len(boxes)} selections in the layout, not 10")
     problems = []
@@ -88,6 +101,7 @@ def test():
             session.set_resources(resources or {})
             session.move(0, 0)  # off the window: no button lit
             app = session.start_app(program, env=env)
+            first_frame(session, app, display, scale)
             x, y, w, h = app.geometry()
             expected = (round(559 * scale), round(533 * scale))
             if abs(w - expected[0]) > 2 or abs(h - expected[1]) > 2:

@@ -2,16 +2,23 @@
 # SPDX-License-Identifier: MIT
 """Shared by the real-window tests written in Python: a private X server,
 the program on it, its pixels and the pointer read in-process (python3-xlib),
-and the real pointer driven through XTEST. Everything a Session starts it
-ends when the session closes, when the test fails and when it is killed.
+and input from the real pointer through XTEST, from a second X master
+pointer (SecondPointer) and from a touch screen (Qt's TUIO plugin, fed over
+UDP: start_app(touch=True)). Everything a Session starts it ends when the
+session closes, when the test fails and when it is killed.
 
     with Session(screens=["2048x1536x24"]) as s:
         app = s.start_app(program, env={"QT_SCALE_FACTOR": "2"})
+        app.mouse.drag(start, end)
+
+Points are in the window's client area unless said otherwise.
 """
 import atexit
+import ctypes
 import json
 import os
 import signal
+import socket
 import struct
 import subprocess
 import sys
@@ -30,13 +37,15 @@ _live = []  # processes still to end, for a test that is killed
 
 def _end_all(*_):
     for process in reversed(_live):
-        _end(process)
+        end(process)
     if _:
         sys.exit(1)
 
 
-def _end(process):
+def end(process):
+    """Ends `process` (terminated, killed after 5 s) if it still runs."""
     if process.poll() is None:
+        process.send_signal(signal.SIGCONT)  # a stopped program would not end
         process.terminate()
         try:
             process.wait(5)
@@ -47,12 +56,30 @@ def _end(process):
         _live.remove(process)
 
 
+class _Group(subprocess.Popen):
+    """A process in a session of its own, signalled with all it started."""
+
+    def send_signal(self, number):
+        if self.poll() is None:
+            os.killpg(self.pid, number)
+
+
+def start_group(args, **kwargs):
+    """Starts `args` in a session of its own (Popen's other arguments as
+    given); it and all it starts end with the test, as what a Session spawns."""
+    process = _Group(args, start_new_session=True, **kwargs)
+    _live.append(process)
+    return process
+
+
 atexit.register(_end_all)
 # A test that CTest ends at its timeout runs no clean-up: a watchdog then
-# ends what it started.
-subprocess.run(["bash", os.path.join(os.path.dirname(os.path.abspath(__file__)), "..",
-                                     "leftovers"), "watch"], env=dict(os.environ, LC_ALL="C"),
-               check=False)
+# ends what it started; one for the test, whatever of it imports this.
+if not os.environ.get("VM_TEST_WATCHED"):
+    subprocess.run(["bash", os.path.join(os.path.dirname(os.path.abspath(__file__)), "..",
+                                         "leftovers"), "watch"],
+                   env=dict(os.environ, LC_ALL="C"), check=False)
+    os.environ["VM_TEST_WATCHED"] = "1"
 for _signal in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
     signal.signal(_signal, _end_all)
 
@@ -65,8 +92,9 @@ def fail(message):
     raise Failure(message)
 
 
-def wait_for(what, condition, timeout=10.0, step=0.05):
-    """Polls `condition` until it returns something true, which it returns."""
+def wait_for(what, condition, timeout=10.0, step=0.05, idle=time.sleep):
+    """Polls `condition` until it returns something true, which it returns;
+    `idle(step)` between looks (which may be a main loop's to run)."""
     deadline = time.monotonic() + timeout
     while True:
         value = condition()
@@ -74,7 +102,50 @@ def wait_for(what, condition, timeout=10.0, step=0.05):
             return value
         if time.monotonic() > deadline:
             fail(f"timed out waiting for {what}")
-        time.sleep(step)
+        idle(step)
+
+
+def settled(what, look, gap=0.6, timeout=10.0):
+    """Waits until two looks `gap` seconds apart agree; returns the last."""
+    last = None
+
+    def same():
+        nonlocal last
+        before, last = last, look()
+        return before is not None and before == last
+    wait_for(what, same, timeout=timeout, step=gap)
+    return last
+
+
+_libc = ctypes.CDLL(None, use_errno=True)
+PR_SET_PDEATHSIG = 1
+
+
+def die_with_parent():
+    """Ends this process when the one that started it ends, however that goes."""
+    _libc.prctl(PR_SET_PDEATHSIG, signal.SIGKILL)
+
+
+def whole_stacks(env):
+    """`env` with the sanitizers' leak reports giving a leak's whole stack:
+    a plugin the toolkit unloads before the end made what it reports."""
+    asan = env.get("ASAN_OPTIONS")
+    env["ASAN_OPTIONS"] = (asan + ":" if asan else "") + "fast_unwind_on_malloc=0"
+    return env
+
+
+def free_port():
+    """A UDP port of this machine that nothing listens on now."""
+    with socket.socket(socket.AF_INET, socket.SOCK_DGRAM) as probe:
+        probe.bind(("127.0.0.1", 0))
+        return probe.getsockname()[1]
+
+
+def touch_env(port):
+    """What makes the program's toolkit take touches from TUIO on `port`
+    (tests/lsan.supp lets its touch device pass)."""
+    return {"QT_QPA_GENERIC_PLUGINS": f"tuiotouch:udp={port}",
+            "QT_TUIOTOUCH_DELIVER_WITHOUT_FOCUS": "1"}
 
 
 def layout_boxes(layout_file, name):
@@ -171,14 +242,23 @@ class _SetMonitor(rq.Request):
 
 
 class App:
-    def __init__(self, session, process, window, log):
+    def __init__(self, session, process, window, log, touch_port=None):
         self.session = session
         self.process = process
         self.window = window
         self.log = log
+        self.mouse = Mouse(self)
+        self.touch = Touch(self, touch_port) if touch_port else None
+
+    stopped = False  # by Session.start_stopped_at_map
 
     def running(self):
         return self.process.poll() is None
+
+    def resume(self):
+        """Lets a program stopped at its map go on."""
+        os.kill(self.process.pid, signal.SIGCONT)
+        self.stopped = False
 
     def geometry(self):
         """The client area on the screen: (x, y, width, height), device pixels."""
@@ -192,11 +272,24 @@ class App:
             return f.read()
 
     def end(self):
-        _end(self.process)
+        end(self.process)
 
     def shot(self):
         """The client area as it is on the screen now."""
         return Shot(self.session.grab(*self.geometry()))
+
+    def look(self, box):
+        """The pixels of window box (x, y, w, h) as they are now, as bytes to
+        compare with another look."""
+        x, y = self.point(*box[:2])
+        d = self.session.display
+        d.sync()
+        return bytes(d.screen().root.get_image(x, y, box[2], box[3], X.ZPixmap,
+                                               0xffffffff).data)
+
+    def steady(self, box, gap=0.6, timeout=10.0):
+        """Waits until two looks at window box `gap` seconds apart agree."""
+        return settled(f"box {box} to settle", lambda: self.look(box), gap, timeout)
 
     def point(self, x, y):
         """Window point (x, y) on the screen."""
@@ -206,19 +299,10 @@ class App:
     def drag(self, start, end, steps=20):
         """Presses the left button at window point `start`, moves to `end`
         in `steps` steps and lets go there."""
-        s = self.session
-        s.move(*self.point(*start))
-        s.button(True)
-        for i in range(1, steps + 1):
-            s.move(*self.point(start[0] + (end[0] - start[0]) * i // steps,
-                               start[1] + (end[1] - start[1]) * i // steps))
-        s.button(False)
+        self.mouse.drag(start, end, steps)
 
     def click(self, x, y, button=1):
-        s = self.session
-        s.move(*self.point(x, y))
-        s.button(True, button)
-        s.button(False, button)
+        self.mouse.click((x, y), button)
 
     def focus(self):
         """Gives the window the keyboard, as a window manager does when it
@@ -247,6 +331,221 @@ class App:
         """Moves the window, as a window manager would at the user's say."""
         self.window.configure(x=x, y=y)
         self.session.display.sync()
+
+
+def _steps(start, end, steps):
+    """The points of a straight way from `start` to `end` in `steps` steps."""
+    return [(start[0] + (end[0] - start[0]) * i // steps,
+             start[1] + (end[1] - start[1]) * i // steps) for i in range(1, steps + 1)]
+
+
+class _Pointer:
+    """What a pointer does, given how it moves and presses: at window points
+    of `window` (an App, or what has its point())."""
+
+    def click(self, point, button=1):
+        self.move(point)
+        self.down(button)
+        self.up(button)
+
+    def drag(self, start, end, steps=10, release=True):
+        """Presses the left button at `start`, moves to `end` in `steps`
+        steps and, with `release`, lets go there."""
+        self.move(start)
+        self.down()
+        for point in _steps(start, end, steps):
+            self.move(point)
+        if release:
+            self.up()
+
+
+class Mouse(_Pointer):
+    """The X server's first pointer, through XTEST."""
+
+    def __init__(self, window):
+        self.window = window
+
+    def move(self, point):
+        self.window.session.move(*self.window.point(*point))
+
+    def down(self, button=1):
+        self.window.session.button(True, button)
+
+    def up(self, button=1):
+        self.window.session.button(False, button)
+
+
+class _XIAddMasterInfo(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("name", ctypes.c_char_p),
+                ("send_core", ctypes.c_int), ("enable", ctypes.c_int)]
+
+
+class _XIDeviceInfo(ctypes.Structure):
+    _fields_ = [("deviceid", ctypes.c_int), ("name", ctypes.c_char_p), ("use", ctypes.c_int),
+                ("attachment", ctypes.c_int), ("enabled", ctypes.c_int),
+                ("num_classes", ctypes.c_int), ("classes", ctypes.c_void_p)]
+
+
+class SecondPointer(_Pointer):
+    """A second X master pointer on X server `display` (":1"), made through
+    the XInput 2 API (or, without create, one made before), and driven
+    through the XTest device the server gives it. It outlives this
+    connection. Its points are those of `window`, which may be given later."""
+
+    def __init__(self, display, window=None, name=b"second", create=True):
+        self.window = window
+        x11 = ctypes.CDLL("libX11.so.6")
+        xi = ctypes.CDLL("libXi.so.6")
+        self.xtst = ctypes.CDLL("libXtst.so.6")
+        self.x11, self.xi = x11, xi
+        x11.XOpenDisplay.restype = ctypes.c_void_p
+        x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+        x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        x11.XDefaultRootWindow.restype = ctypes.c_ulong
+        x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        xi.XIChangeHierarchy.argtypes = [ctypes.c_void_p, ctypes.c_void_p, ctypes.c_int]
+        xi.XIQueryDevice.restype = ctypes.POINTER(_XIDeviceInfo)
+        xi.XIQueryDevice.argtypes = [ctypes.c_void_p, ctypes.c_int,
+                                     ctypes.POINTER(ctypes.c_int)]
+        xi.XIFreeDeviceInfo.argtypes = [ctypes.c_void_p]
+        xi.XIWarpPointer.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_ulong,
+                                     ctypes.c_ulong, ctypes.c_double, ctypes.c_double,
+                                     ctypes.c_uint, ctypes.c_uint, ctypes.c_double,
+                                     ctypes.c_double]
+        xi.XOpenDevice.restype = ctypes.c_void_p
+        xi.XOpenDevice.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+        xi.XCloseDevice.argtypes = [ctypes.c_void_p, ctypes.c_void_p]
+        self.xtst.XTestFakeDeviceButtonEvent.argtypes = [
+            ctypes.c_void_p, ctypes.c_void_p, ctypes.c_uint, ctypes.c_int,
+            ctypes.POINTER(ctypes.c_int), ctypes.c_int, ctypes.c_ulong]
+        # Xlib's own handler would end the whole test at an error.
+        handler = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)
+        self._errors = []
+        self._on_error = handler(lambda dpy, error: self._errors.append(error) or 0)
+        x11.XSetErrorHandler.argtypes = [handler]
+        x11.XSetErrorHandler(self._on_error)
+        self.dpy = x11.XOpenDisplay(display.encode())
+        if not self.dpy:
+            fail("cannot open the display for the second pointer")
+        if create:
+            add = _XIAddMasterInfo(1, name, 1, 1)  # XIAddMaster
+            if xi.XIChangeHierarchy(self.dpy, ctypes.byref(add), 1) != 0:
+                fail("XIChangeHierarchy failed")
+            x11.XSync(self.dpy, 0)
+        if self._errors:
+            fail("the X server refused the second master pointer")
+        self.master = self._device(name + b" pointer", 1)  # XIMasterPointer
+        self.slave = self._device(name + b" XTEST pointer", 3)  # XISlavePointer
+        if self.master is None or self.slave is None:
+            fail("the second master pointer did not appear")
+        self.device = xi.XOpenDevice(self.dpy, self.slave)
+        if not self.device:
+            fail("cannot open the second pointer's XTest device")
+        self.root = x11.XDefaultRootWindow(self.dpy)
+
+    def _device(self, name, use):
+        count = ctypes.c_int()
+        devices = self.xi.XIQueryDevice(self.dpy, 0, ctypes.byref(count))  # XIAllDevices
+        found = None
+        for i in range(count.value):
+            if devices[i].name == name and devices[i].use == use:
+                found = devices[i].deviceid
+        self.xi.XIFreeDeviceInfo(devices)
+        return found
+
+    def move(self, point):
+        x, y = self.window.point(*point)
+        self.xi.XIWarpPointer(self.dpy, self.master, 0, self.root, 0, 0, 0, 0, x, y)
+        self.x11.XSync(self.dpy, 0)
+
+    def _button(self, button, press):
+        self.xtst.XTestFakeDeviceButtonEvent(self.dpy, self.device, button, press, None, 0, 0)
+        self.x11.XSync(self.dpy, 0)
+
+    def down(self, button=1):
+        self._button(button, 1)
+
+    def up(self, button=1):
+        self._button(button, 0)
+
+    def close(self):
+        if self.dpy:
+            self.xi.XCloseDevice(self.dpy, self.device)
+            self.x11.XCloseDisplay(self.dpy)
+            self.dpy = None
+
+
+def _osc_string(text):
+    data = text.encode() + b"\0"
+    return data + b"\0" * (-len(data) % 4)
+
+
+def _osc_message(address, *args):
+    tags = ","
+    payload = b""
+    for arg in args:
+        if isinstance(arg, str):
+            tags += "s"
+            payload += _osc_string(arg)
+        elif isinstance(arg, int):
+            tags += "i"
+            payload += struct.pack(">i", arg)
+        else:
+            tags += "f"
+            payload += struct.pack(">f", arg)
+    return _osc_string(address) + _osc_string(tags) + payload
+
+
+class Touch:
+    """A touch screen: TUIO cursor bundles to the program's TUIO plugin on
+    UDP `port`. Qt maps a cursor's normalised position onto the window
+    (`window`: an App, or what has its geometry()), and turns an untaken
+    touch into the mouse events a widget sees."""
+
+    def __init__(self, window, port):
+        self.window = window
+        self.port = port
+        self.socket = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+        self.frame = 0
+        self.fingers = {}  # id -> window point
+        self.size = None
+
+    def _send(self):
+        if self.size is None:
+            self.size = self.window.geometry()[2:]
+        self.frame += 1
+        messages = [_osc_message("/tuio/2Dcur", "source", "vending-test"),
+                    _osc_message("/tuio/2Dcur", "alive", *sorted(self.fingers))]
+        for finger, (x, y) in sorted(self.fingers.items()):
+            messages.append(_osc_message("/tuio/2Dcur", "set", finger,
+                                         (x + 0.5) / self.size[0], (y + 0.5) / self.size[1],
+                                         0.0, 0.0, 0.0))
+        messages.append(_osc_message("/tuio/2Dcur", "fseq", self.frame))
+        bundle = _osc_string("#bundle") + struct.pack(">II", 0, 1)
+        for message in messages:
+            bundle += struct.pack(">i", len(message)) + message
+        self.socket.sendto(bundle, ("127.0.0.1", self.port))
+        time.sleep(0.02)  # one bundle at a time, in order
+
+    def down(self, point, finger=1):
+        self.fingers[finger] = point
+        self._send()
+
+    def move(self, point, finger=1):
+        self.fingers[finger] = point
+        self._send()
+
+    def up(self, finger=1):
+        self.fingers.pop(finger, None)
+        self._send()
+
+    def drag(self, start, end, steps=10, finger=1, release=True):
+        self.down(start, finger)
+        for point in _steps(start, end, steps):
+            self.move(point, finger)
+        if release:
+            self.up(finger)
 
 
 class Session:
@@ -297,16 +596,9 @@ class Session:
 
     def settle(self, x, y, w, h, timeout=10.0):
         """Waits until two grabs of the screen box a little apart agree."""
-        last = None
-
-        def steady():
-            nonlocal last
-            image = self.display.screen().root.get_image(x, y, w, h, X.ZPixmap,
-                                                         0xffffffff).data
-            same = image == last
-            last = image
-            return same
-        wait_for("the screen to settle", steady, timeout=timeout, step=0.2)
+        root = self.display.screen().root
+        settled("the screen to settle",
+                lambda: root.get_image(x, y, w, h, X.ZPixmap, 0xffffffff).data, 0.2, timeout)
 
     def set_monitors(self, boxes):
         """Splits the screen into RandR monitors VM-0, VM-1, ... at `boxes`
@@ -362,16 +654,62 @@ class Session:
             return None
         return walk(self.display.screen().root)
 
-    def start_app(self, program, env=None, log="app.log"):
-        """The program on the X server; waits for its window."""
-        process = self.spawn([program], log, env=self.env(env))
-        app = App(self, process, None, self.path(log))
+    def start_app(self, program, env=None, log="app.log", touch=None):
+        """The program on the X server; waits for its window. With `touch`
+        (True for a free port, or the port) its toolkit takes touches over
+        TUIO, which app.touch sends."""
+        env = self.env(env)
+        if touch:
+            touch = free_port() if touch is True else touch
+            whole_stacks(env).update(touch_env(touch))
+        process = self.spawn([program], log, env=env)
+        app = App(self, process, None, self.path(log), touch)
 
         def window():
             if not app.running():
                 fail("the program ended: " + app.output())
             return self.find_window()
         app.window = wait_for("the window", window, timeout=30)
+        return app
+
+    def start_stopped_at_map(self, program, env=None, log="app.log"):
+        """The program on the X server, stopped (SIGSTOP) the moment it asks
+        for its window to be mapped, and the window then mapped: whatever is
+        sent before app.resume() waits in its queue behind the map, before
+        its first frame. The session stands in for a window manager until
+        then, carrying out the program's requests as asked."""
+        d = self.display
+        root = d.screen().root
+        root.change_attributes(event_mask=X.SubstructureRedirectMask)
+        d.sync()
+        process = self.spawn([program], log, env=self.env(env))
+        app = App(self, process, None, self.path(log))
+        deadline = time.monotonic() + 30
+        try:
+            while app.window is None:
+                if not app.running():
+                    fail("the program ended: " + app.output())
+                if time.monotonic() > deadline:
+                    fail("timed out waiting for the window's map request")
+                if not d.pending_events():
+                    time.sleep(0.005)
+                    continue
+                e = d.next_event()
+                if e.type == X.ConfigureRequest:
+                    e.window.configure(x=e.x, y=e.y, width=e.width, height=e.height,
+                                       border_width=e.border_width)
+                elif e.type == X.MapRequest and e.window.get_wm_name() == TITLE:
+                    os.kill(process.pid, signal.SIGSTOP)
+                    app.stopped = True
+                    e.window.map()
+                    app.window = e.window
+                elif e.type == X.MapRequest:
+                    e.window.map()
+        finally:
+            root.change_attributes(event_mask=X.NoEventMask)
+            d.sync()
+        wait_for("the window to be mapped",
+                 lambda: app.window.get_attributes().map_state == X.IsViewable)
         return app
 
     def start_weston(self, width, height, scale=1, settings=()):

@@ -196,8 +196,10 @@ def test():
         other.sync()
         grab("img1d")
         # The program looks at what lies under the release when it handles
-        # it, which on a slow machine can come late: the cover stays until
+        # it, which on a slow machine can come late: the button stays down
+        # until the pointer shows the drag has begun, and the cover until
         # the pointer, moved back onto the panel, shows the drag has ended.
+        expect("the drag's pointer over a covering window", lambda: not pointer_is_arrow())
         s.button(False)
         at(BARE)
         expect("the pointer to be the arrow again after a release over a covering window",

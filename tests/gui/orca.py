@@ -2,21 +2,208 @@
 # SPDX-FileCopyrightText: 2026 Orvanel
 # SPDX-License-Identifier: MIT
 """The machine played with the keyboard and the Orca screen reader alone, on
-a private X server and session bus. Orca starts after the window, as it may
-for a user, and it is Orca that starts the accessibility bus (through the
-session bus, as on a desktop that has none running); see orca-play.py.
+a private X server and session bus, and what Orca says checked. Orca starts
+after the window, as it may for a user, and it is Orca that starts the
+accessibility bus (through the session bus, as on a desktop that has none
+running). Orca speaks into its debug file (no speech server); the lines it
+would have said are read from there as they come. Fails on the first thing
+a blind user would miss; Orca is ended whatever happens.
 
 Usage: orca.py PROGRAM
 """
+import json
 import os
+import pty
+import re
 import subprocess
 import sys
+import threading
+import time
+import tty
 
-from harness import Session, fail, main
+from harness import Failure, Session, end, fail, main, start_group, wait_for
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-# orca-play.py's status when the test cannot run here (CTest's SKIP_RETURN_CODE).
+IDLE = "Vending Machine - Insert Money"
+# What Orca says, then maybe the voice and its settings ("{...}").
+SPEECH = re.compile(r"SPEECH OUTPUT: '(.*)'(?: voice=\w+)?(?:\{.*\})?$")
+# What the test exits with when it cannot run here (CTest's SKIP_RETURN_CODE).
 SKIPPED = 77
+ISOLATED = ["unshare", "--map-current-user", "--pid", "--mount-proc", "--kill-child"]
+
+
+def own_namespace():
+    """The command that runs Orca in a process namespace of its own, or [] where
+    the system allows none (a chroot refuses new user and mount namespaces).
+    Orca refuses to start beside another Orca of the same user, and the user
+    may be running one: without a namespace the test runs only when none
+    runs, and is skipped otherwise."""
+    probe = subprocess.run(ISOLATED + ["true"], stdout=subprocess.DEVNULL,
+                           stderr=subprocess.DEVNULL)
+    if probe.returncode == 0:
+        return ISOLATED
+    others = subprocess.run(["pgrep", "-u", str(os.getuid()), "-x", "orca"],
+                            stdout=subprocess.PIPE, text=True).stdout.split()
+    if others:
+        print("SKIP: another Orca of this user is running (" + " ".join(others) +
+              "), and this system gives the test no process namespace of its own")
+        raise SystemExit(SKIPPED)
+    return []
+
+
+class Orca:
+    """Orca, with settings of its own in `work` and no speech server, in a
+    process namespace of its own where the system allows one (see
+    own_namespace), and what it has said."""
+
+    def __init__(self, work, env):
+        home = os.path.join(work, "orca-home")
+        prefs = os.path.join(home, ".local", "share", "orca")
+        os.makedirs(prefs, exist_ok=True)
+        general = {"speechServerFactory": "", "enableSpeech": True}
+        with open(os.path.join(prefs, "user-settings.conf"), "w") as settings:
+            json.dump({"general": general, "keybindings": {}, "pronunciations": {},
+                       "profiles": {"default": dict(general, profile=["Default", "default"])}},
+                      settings)
+        env = dict(env, HOME=home, XDG_DATA_HOME=os.path.join(home, ".local", "share"),
+                   XDG_CONFIG_HOME=os.path.join(home, ".config"),
+                   XDG_CACHE_HOME=os.path.join(home, ".cache"))
+        # The debug file is a terminal, so that Orca writes it line by line.
+        master, terminal = pty.openpty()
+        tty.setraw(terminal)
+        self.lines = []
+        self.lock = threading.Lock()
+        self.heard = 0  # how much of what Orca said the test has gone through
+        self.process = start_group(
+            own_namespace() + ["orca", "--user-prefs", prefs, "--debug-file", "/dev/stdout"],
+            stdin=subprocess.DEVNULL, stdout=terminal, stderr=subprocess.STDOUT, env=env)
+        os.close(terminal)
+        threading.Thread(target=self._read, args=(master,), daemon=True).start()
+
+    def _read(self, master):
+        pending = b""
+        while True:
+            try:
+                chunk = os.read(master, 65536)
+            except OSError:
+                break
+            if not chunk:
+                break
+            pending += chunk
+            *complete, pending = pending.split(b"\n")
+            with self.lock:
+                self.lines += [line.decode("utf-8", "replace").rstrip("\r") for line in complete]
+        os.close(master)
+
+    def log(self):
+        with self.lock:
+            return list(self.lines)
+
+    def spoken(self):
+        return [m.group(1) for m in map(SPEECH.search, self.log()) if m]
+
+    def hear(self, what, pattern, seconds=10):
+        """Waits until Orca says something matching `pattern` (a regular
+        expression), after all that was heard before; returns the line."""
+        def said():
+            spoken = self.spoken()
+            for i in range(self.heard, len(spoken)):
+                if re.search(pattern, spoken[i]):
+                    self.heard = i + 1
+                    return spoken[i]
+            if self.process.poll() is not None:
+                fail(f"Orca ended while waiting for {what}")
+            return None
+        try:
+            return wait_for(what, said, seconds)
+        except Failure:
+            if self.process.poll() is not None:
+                raise
+            fail(f"Orca did not say {what} ({pattern!r}); it said: {self.spoken()[self.heard:]}")
+
+    def told(self, step, what, pattern, seconds=10):
+        """`hear`, and prints what was heard after `step`."""
+        print(f"{step}: {self.hear(what, pattern, seconds)!r}")
+
+    def quiet(self, seconds):
+        """Lets Orca speak for `seconds`; returns what it said, all of it heard."""
+        time.sleep(seconds)
+        spoken = self.spoken()
+        said, self.heard = spoken[self.heard:], len(spoken)
+        return said
+
+
+def play(s, orca, window):
+    """A purchase, Money Back and a sold-out selection, with Orca's keys on
+    the window `window` (its X id) of session `s`."""
+    def key(*keys):
+        """Types each of `keys` ("a", or "a+b" held together) at a quick
+        typist's pace, 60 ms from one key event to the next, without waiting
+        for Orca: the program must keep each key and Orca's answer on it
+        together however late the answer comes."""
+        for name in keys:
+            held = ["Shift_L" if part == "shift" else part for part in name.split("+")]
+            for part, down in [(p, True) for p in held] + [(p, False) for p in reversed(held)]:
+                s.key(part, down)
+                time.sleep(0.06)
+
+    def status_bar():
+        """Orca's command that reads the window's status bar: Orca+KP_Enter twice."""
+        key("KP_Insert+KP_Enter", "KP_Insert+KP_Enter")
+
+    orca.hear("that it is on", r"^Screen reader on\.$", 20)
+    subprocess.run(["xdotool", "windowfocus", "--sync", window], env=s.env(), check=True)
+    focus = orca.hear("the window and its focused selection", r"Cola, \$1\.80", 10)
+    print(f"Orca started after the window, and on the window says: {focus!r}")
+
+    status_bar()
+    orca.told("status bar command", 'the display', re.escape(IDLE))
+
+    key("6")
+    orca.told("6 (2 dollar)", 'the credit', r'\$2\.00')
+    key("Tab")
+    orca.told("Tab", 'the next selection', r'Lemon, \$2\.00')
+    key("KP_Divide")
+    price = orca.hear("the price of the sale", r"\$2\.00")
+    change = orca.hear("the change", r"Change.*\$0\.00")
+    print(f"Orca's click (KP_Divide): {price!r}, then {change!r}")
+
+    key("3", "1")  # 20 cent, 5 cent
+    orca.told("3, 1", 'the credit', r'\$0\.25')
+    key("shift+Tab", "shift+Tab")  # Cola, then round to Money Back
+    orca.hear("Money Back", r"Money Back")
+    key("space")
+    orca.told("Money Back", 'the refund', r'Change.*\$0\.25')
+    key("shift+Tab")
+    orca.told("Shift+Tab to the change box", 'the whole change', r'^\$0\.25 selected')
+    key("Home")  # Orca asks for the word and the line at the caret
+    print(f"Home: {orca.quiet(1.5)!r}")
+    key("4")  # 50 cent: the program still runs, and its display still changes
+    orca.told("4 (50 cent)", 'the credit', r'\$0\.50')
+    status_bar()
+    orca.told("status bar command", 'the display', r'\$0\.50')
+    key("Tab")
+    orca.hear("Money Back", r"Money Back")
+    key("space")
+    orca.hear("the refund", r"Change.*\$0\.50")
+
+    # Lemon's nine other cans ($2.00 each); the next press is told it is
+    # sold out.
+    key("Tab")
+    orca.hear("Cola", r"Cola")
+    key("Tab")
+    orca.hear("Lemon", r"Lemon")
+    for sale in range(1, 10):
+        key("6")
+        orca.hear(f"credit {sale}", r"\$2\.00")
+        key("KP_Divide")
+        orca.hear(f"sale {sale}", r"Change.*\$0\.00")
+    key("KP_Divide")
+    orca.told("Lemon again", 'that it is sold out', r'Out of order')
+
+    said = [line for line in orca.log() if "bad content sent to speak" in line]
+    if said:
+        fail(f"Orca was sent something other than text to speak: {said}")
+    print("a purchase with the keyboard and Orca alone: ok")
 
 
 def test():
@@ -28,13 +215,23 @@ def test():
         env = s.env()
         env.pop("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", None)
         app = s.start_app(program, env=env)
-        # Debian's python3, which holds Orca's modules.
-        played = subprocess.run(["/usr/bin/python3", os.path.join(HERE, "orca-play.py"),
-                                 s.work, str(app.window.id)], env=s.env(), check=False)
-        if played.returncode == SKIPPED:
-            raise SystemExit(SKIPPED)  # see own_namespace in orca-play.py
-        if played.returncode != 0:
-            fail(f"playing with Orca (program output: {app.output()})")
+        orca = None
+        try:
+            orca = Orca(s.work, s.env())
+            play(s, orca, str(app.window.id))
+        except (Failure, SystemExit) as stop:
+            if orca is not None and getattr(stop, "code", 1) not in (None, 0):
+                # Kept where the test ran: the private directory goes with the test.
+                with open("orca-debug.log", "w") as log:
+                    log.write("\n".join(orca.log()))
+                print(f"(Orca's debug output is in {os.path.abspath('orca-debug.log')};"
+                      f" it said: {orca.spoken()})", file=sys.stderr)
+            if isinstance(stop, Failure):
+                fail(f"{stop} (program output: {app.output()})")
+            raise
+        finally:
+            if orca is not None:
+                end(orca.process)
 
 
 if __name__ == "__main__":

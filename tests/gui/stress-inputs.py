@@ -19,8 +19,16 @@ import random
 import sys
 import time
 
-from inputs import (COIN, LAYOUT, MONEY_BACK, SLOT, SecondPointer, Touch, die_with_parent,
-                    selection_box)
+from harness import Layout, SecondPointer, Touch, die_with_parent
+
+LAYOUT = Layout(os.environ["VM_LAYOUT_FILE"])
+SLOT = LAYOUT.centre("imgSlot")
+MONEY_BACK = LAYOUT.centre("cmdMoneyBack")
+COIN = {value: LAYOUT.centre("img" + value) for value in ("5c", "10c", "20c", "50c", "1d", "2d")}
+
+
+def selection_box(index):
+    return LAYOUT.box(f"cmdOrder({index})")
 
 
 def inset(box, by):
@@ -36,13 +44,14 @@ COIN_BOXES = [LAYOUT.box("img" + value) for value in ("5c", "10c", "20c", "50c",
 class Window:
     """Where the program's window lies, for the inputs."""
 
-    def __init__(self, x, y, width, height, port):
-        self.origin = (x, y)
-        self.size = (width, height)
-        self.touch_port = port
+    def __init__(self, x, y, width, height):
+        self.box = (x, y, width, height)
 
-    def screen_point(self, point):
-        return (self.origin[0] + point[0], self.origin[1] + point[1])
+    def geometry(self):
+        return self.box
+
+    def point(self, x, y):
+        return (self.box[0] + x, self.box[1] + y)
 
 
 def inside(rng, box):
@@ -79,14 +88,13 @@ def drag(rng, down, move, up):
 
 def drive(port, seed, actions, cue):
     rng = random.Random(seed)
-    second = SecondPointer(None)
+    second = SecondPointer(os.environ["DISPLAY"])
     open(cue + ".ready", "w").close()
     while not os.path.exists(cue):
         time.sleep(0.05)
-    x, y, width, height = (int(v) for v in open(cue).read().split())
-    window = Window(x, y, width, height, port)
-    second.s = window
-    touch = Touch(window)
+    window = Window(*(int(v) for v in open(cue).read().split()))
+    second.window = window
+    touch = Touch(window, port)
 
     def finger_down(point):
         touch.down(point)
@@ -116,7 +124,7 @@ def drive(port, seed, actions, cue):
             for _ in range(rng.randrange(3, 10)):
                 second.move(inside(rng, (0, 0, LAYOUT.width, LAYOUT.height)))
         time.sleep(rng.randrange(30) / 1000)
-    second.move((window.size[0] + 200, window.size[1] + 100))  # off the window
+    second.move((window.box[2] + 200, window.box[3] + 100))  # off the window
     second.close()
 
 

@@ -24,14 +24,13 @@ Usage: stress.py PROGRAM LAYOUT_FILE [MINIMUM_EVENTS]
 import hashlib
 import os
 import random
-import socket
 import sys
 import time
 
 from Xlib import X, XK, display as xdisplay
 from Xlib.ext import xtest
 
-from harness import Failure, Layout, Session, fail, main, wait_for
+from harness import Failure, Layout, Session, fail, free_port, main, settled, wait_for
 
 SEED = 12345
 BARE = (556, 250)  # a point of the panel with no control on it
@@ -338,14 +337,7 @@ def test():
             return app.shot().count(change_box, "red") > 40
 
         def steady(box, gap=0.6, timeout=10):
-            last = None
-
-            def same():
-                nonlocal last
-                now, last = last, crop(box)
-                return now == last
-            wait_for("the picture to settle", same, timeout=timeout, step=gap)
-            return last
+            return settled("the picture to settle", lambda: crop(box), gap, timeout)
 
         ref = {}
 
@@ -397,23 +389,13 @@ def test():
         # --- The random input ----------------------------------------------
         # A finger on a touch screen (Qt's TUIO plugin) and a second X master
         # pointer, made before the program starts as a desktop has it, play along.
-        probe = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
-        probe.bind(("127.0.0.1", 0))
-        port = probe.getsockname()[1]
-        probe.close()
+        port = free_port()
         cue = s.path("inputs")
         others = s.spawn([sys.executable, os.path.join(os.path.dirname(__file__), "stress-inputs.py"),
                           str(port), str(SEED), os.environ.get("OTHER_ACTIONS", "120"), cue],
                          "inputs.log", env=s.env())
         wait_for("the second master pointer", lambda: os.path.exists(cue + ".ready"))
-        # Under the sanitizers, a leak's whole stack: the touch plugin's
-        # device, which tests/lsan.supp lets pass, is made by a plugin
-        # unloaded before the end.
-        asan = os.environ.get("ASAN_OPTIONS")
-        app = s.start_app(program, env={
-            "QT_QPA_GENERIC_PLUGINS": f"tuiotouch:udp={port}",
-            "QT_TUIOTOUCH_DELIVER_WITHOUT_FOCUS": "1",
-            "ASAN_OPTIONS": (asan + ":" if asan else "") + "fast_unwind_on_malloc=0"})
+        app = s.start_app(program, touch=port)
         app.focus()
         # The other program's window, shown over the slot only now and then.
         other = xdisplay.Display(s.name)

@@ -12,78 +12,99 @@ press ends it at once, the pointer restored, with nothing dropped.
 
 Usage: two-inputs.py PROGRAM
 """
+import os
 import sys
 import time
 
-from inputs import (BARE, COIN, DISPLAY_BOX, MONEY_BACK, SLOT, Failure, SecondPointer, Session,
-                     selection_box, selection_middle)
+from harness import Failure, Layout, SecondPointer, Session, fail, main, wait_for
 
+LAYOUT = Layout(os.environ["VM_LAYOUT_FILE"])
+DISPLAY_BOX = LAYOUT.box("lblDisplay")
+BARE = (556, 250)  # a point of the panel with no control on it
+SLOT = LAYOUT.centre("imgSlot")
+MONEY_BACK = LAYOUT.centre("cmdMoneyBack")
+COIN = {value: LAYOUT.centre("img" + value) for value in ("5c", "10c", "20c", "50c", "1d", "2d")}
 STAND = (150, 200)
 GRAPE = 2  # $2.20
+
+
+def selection_middle(index):
+    return LAYOUT.centre(f"cmdOrder({index})")
 
 
 def selection_face(index):
     """The selection's picture without its edge, where the focus ring that a
     press leaves around the button draws."""
-    x, y, w, h = selection_box(index)
+    x, y, w, h = LAYOUT.box(f"cmdOrder({index})")
     return (x + 4, y + 4, w - 8, h - 8)
 
 
 class Run:
     """The program started afresh, and how things look from the mouse alone."""
 
-    def __init__(self, s):
-        self.s = s
-        s.start_app(touch=True)
-        s.mouse.move(BARE)
-        self.arrow = s.wait_for(s.pointer, "a pointer image")
-        self.up = s.box(*selection_face(GRAPE))
-        s.mouse.drag(COIN["50c"], SLOT)
-        self.half = s.wait_steady(DISPLAY_BOX)
-        s.mouse.drag(COIN["50c"], SLOT)
-        self.one = s.wait_steady(DISPLAY_BOX)
-        s.mouse.click(MONEY_BACK)
+    def __init__(self, s, second):
+        self.s, self.second = s, second
+        self.app = None
+
+    def start(self, program):
+        self.app = app = self.s.start_app(program, touch=True)
+        self.mouse, self.touch = app.mouse, app.touch
+        self.second.window = app
+        s = self.s
+        self.mouse.move(BARE)
+        self.arrow = wait_for("a pointer image", s.pointer_image)
+        # What follows the first frame is done once a coin has its pointer.
+        self.mouse.move(COIN["5c"])
+        wait_for("the coins' pointer", lambda: s.pointer_image() != self.arrow, 20)
+        self.mouse.move(BARE)
+        wait_for("the arrow again", lambda: s.pointer_image() == self.arrow)
+        self.up = app.look(selection_face(GRAPE))
+        self.mouse.drag(COIN["50c"], SLOT)
+        self.half = app.steady(DISPLAY_BOX)
+        self.mouse.drag(COIN["50c"], SLOT)
+        self.one = app.steady(DISPLAY_BOX)
+        self.mouse.click(MONEY_BACK)
+
+    def display(self):
+        return self.app.look(DISPLAY_BOX)
 
     def shows(self, picture, what, timeout=4.0):
-        s = self.s
-        s.wait_for(lambda: s.box(*DISPLAY_BOX) == picture, what, timeout)
+        wait_for(what, lambda: self.display() == picture, timeout)
         time.sleep(0.6)  # a tick later, still
-        if s.box(*DISPLAY_BOX) != picture:
-            raise Failure(what + " did not stay")
+        if self.display() != picture:
+            fail(what + " did not stay")
 
     def pay(self, coin, picture, what):
-        self.s.mouse.drag(COIN[coin], SLOT)
+        self.mouse.drag(COIN[coin], SLOT)
         self.shows(picture, what)
 
 
 def held_selection_comes_up(run, hold, other, lift):
     """`hold` presses Grape, `other` does its part, `lift` lets go: the
     display shows the credit again and Grape is drawn up."""
-    s = run.s
     run.pay("1d", run.one, "the display showing the $1.00 paid")
     hold(selection_middle(GRAPE))
-    s.wait_for(lambda: s.box(*DISPLAY_BOX) != run.one, "Grape's price on the display")
+    wait_for("Grape's price on the display", lambda: run.display() != run.one)
     other()
     time.sleep(0.2)
     lift()
     run.shows(run.one, "the credit back on the display")
-    s.mouse.move(BARE)  # no hover on the selection
-    s.wait_for(lambda: s.box(*selection_face(GRAPE)) == run.up, "Grape drawn up")
+    run.mouse.move(BARE)  # no hover on the selection
+    wait_for("Grape drawn up", lambda: run.app.look(selection_face(GRAPE)) == run.up)
     # The machine goes on: a coin is shown, Money Back pays it all back.
-    s.mouse.drag(COIN["50c"], SLOT)
-    s.wait_for(lambda: s.box(*DISPLAY_BOX) not in (run.one, run.half), "$1.50 on the display")
-    s.mouse.click(MONEY_BACK)
+    run.mouse.drag(COIN["50c"], SLOT)
+    wait_for("$1.50 on the display", lambda: run.display() not in (run.one, run.half))
+    run.mouse.click(MONEY_BACK)
     run.pay("50c", run.half, "$0.50 alone after Money Back")
 
 
 def finger_drag_with_mouse_moving(run):
     """A finger drags 50 cent onto the slot while the mouse moves about."""
-    s = run.s
     run.pay("50c", run.half, "the display showing the $0.50 paid")
-    s.touch.drag(COIN["50c"], SLOT, release=False)
+    run.touch.drag(COIN["50c"], SLOT, release=False)
     for point in (BARE, (500, 300), STAND, BARE):
-        s.mouse.move(point)
-    s.touch.up()
+        run.mouse.move(point)
+    run.touch.up()
     run.shows(run.one, "the finger's coin credited")
 
 
@@ -93,10 +114,10 @@ def drag_ended_by_another_press(run, start, other, lift, where):
     s = run.s
     run.pay("50c", run.half, "the display showing the $0.50 paid")
     start()
-    s.wait_for(lambda: s.pointer() != run.arrow, "the drag's pointer")
+    wait_for("the drag's pointer", lambda: s.pointer_image() != run.arrow)
     other()
-    s.mouse.move(where)
-    s.wait_for(lambda: s.pointer() == run.arrow, "the pointer restored at once", 2)
+    run.mouse.move(where)
+    wait_for("the pointer restored at once", lambda: s.pointer_image() == run.arrow, 2)
     lift()
     time.sleep(0.6)
     if where == MONEY_BACK:  # paid back: the next coin is all the credit
@@ -105,82 +126,73 @@ def drag_ended_by_another_press(run, start, other, lift, where):
         run.pay("50c", run.one, "only the mouse's coins credited")
 
 
-def main(program):
+def held(pointer):
+    """A press of `pointer` held at a point."""
+    return lambda point: (pointer.move(point), pointer.down())
+
+
+CASES = [
+    ("held selection: a finger holds, the mouse clicks the bare panel",
+     lambda r: held_selection_comes_up(r, r.touch.down, lambda: r.mouse.click(BARE), r.touch.up)),
+    ("held selection: the mouse holds, a finger drags a coin and the mouse comes up",
+     lambda r: held_selection_comes_up(
+         r, held(r.mouse), lambda: r.touch.drag(COIN["5c"], STAND, release=False),
+         lambda: (r.mouse.up(), r.touch.up()))),
+    ("held selection: a finger holds, the mouse drags a coin",
+     lambda r: held_selection_comes_up(r, r.touch.down, lambda: r.mouse.drag(COIN["5c"], STAND),
+                                       r.touch.up)),
+    ("held selection: one pointer holds, the other clicks",
+     lambda r: held_selection_comes_up(r, held(r.mouse), lambda: r.second.click(BARE),
+                                       r.mouse.up)),
+    ("held selection: the second pointer holds, the first clicks",
+     lambda r: held_selection_comes_up(r, held(r.second), lambda: r.mouse.click(BARE),
+                                       r.second.up)),
+    ("coin drag: a finger drags, the mouse moves", finger_drag_with_mouse_moving),
+    ("coin drag: the mouse drags, a finger taps",
+     lambda r: drag_ended_by_another_press(
+         r, lambda: r.mouse.drag(COIN["50c"], SLOT, release=False),
+         lambda: (r.touch.down(BARE), r.touch.up()), r.mouse.up, SLOT)),
+    ("coin drag: a finger drags, the mouse clicks Money Back",
+     lambda r: drag_ended_by_another_press(
+         r, lambda: r.touch.drag(COIN["50c"], SLOT, release=False),
+         lambda: r.mouse.click(MONEY_BACK), r.touch.up, MONEY_BACK)),
+    ("coin drag: the first pointer drags, the second clicks",
+     lambda r: drag_ended_by_another_press(
+         r, lambda: r.mouse.drag(COIN["50c"], SLOT, release=False),
+         lambda: r.second.click(BARE), r.mouse.up, SLOT)),
+]
+
+
+def test():
+    if len(sys.argv) != 2:
+        sys.exit("usage: two-inputs.py PROGRAM")
     failures = []
-    with Session(program) as s:
-        second = SecondPointer(s)  # before the program starts, as a desktop has it
-        mouse = s.mouse
-
-        def touch(name, *args, **kwargs):
-            return lambda *more: getattr(s.touch, name)(*args, *more, **kwargs)
-
-        def mouse_hold(point):
-            mouse.move(point)
-            mouse.down()
-
-        def second_hold(point):
-            second.move(point)
-            second.down()
-
-        cases = [
-            ("held selection: a finger holds, the mouse clicks the bare panel",
-             lambda run: held_selection_comes_up(run, touch("down"), lambda: mouse.click(BARE),
-                                                 touch("up"))),
-            ("held selection: the mouse holds, a finger drags a coin and the mouse comes up",
-             lambda run: held_selection_comes_up(
-                 run, mouse_hold, touch("drag", COIN["5c"], STAND, release=False),
-                 lambda: (mouse.up(), s.touch.up()))),
-            ("held selection: a finger holds, the mouse drags a coin",
-             lambda run: held_selection_comes_up(run, touch("down"),
-                                                 lambda: mouse.drag(COIN["5c"], STAND),
-                                                 touch("up"))),
-            ("held selection: one pointer holds, the other clicks",
-             lambda run: held_selection_comes_up(run, mouse_hold, lambda: second.click(BARE),
-                                                 mouse.up)),
-            ("held selection: the second pointer holds, the first clicks",
-             lambda run: held_selection_comes_up(run, second_hold, lambda: mouse.click(BARE),
-                                                 second.up)),
-            ("coin drag: a finger drags, the mouse moves", finger_drag_with_mouse_moving),
-            ("coin drag: the mouse drags, a finger taps",
-             lambda run: drag_ended_by_another_press(
-                 run, lambda: mouse.drag(COIN["50c"], SLOT, release=False),
-                 lambda: (s.touch.down(BARE), s.touch.up()), mouse.up, SLOT)),
-            ("coin drag: a finger drags, the mouse clicks Money Back",
-             lambda run: drag_ended_by_another_press(
-                 run, touch("drag", COIN["50c"], SLOT, release=False),
-                 lambda: mouse.click(MONEY_BACK), touch("up"), MONEY_BACK)),
-            ("coin drag: the first pointer drags, the second clicks",
-             lambda run: drag_ended_by_another_press(
-                 run, lambda: mouse.drag(COIN["50c"], SLOT, release=False),
-                 lambda: second.click(BARE), mouse.up, SLOT)),
-        ]
-        for name, case in cases:
+    with Session() as s:
+        second = SecondPointer(s.name)  # before the program starts, as a desktop has it
+        for name, case in CASES:
+            run = Run(s, second)
             try:
-                case(Run(s))
-                s.check_running()
-                status = s.close_window()
+                run.start(sys.argv[1])
+                case(run)
+                if not run.app.running():
+                    fail("the program ended: " + run.app.output())
+                run.app.close()
+                status = run.app.exit_status()
                 if status != 0:
-                    raise Failure("the program ended with status %d: %s" % (status, s.log()))
+                    fail(f"the program ended with status {status}: {run.app.output()}")
                 print(name + ": ok")
             except Failure as failure:
-                failures.append("%s: %s" % (name, failure))
-                for release in (s.touch.up, mouse.up, second.up):
-                    release()
-                if s.app is not None:
-                    s.app.kill()
-                    s.app.wait()
-                    s.processes.remove(s.app)
-                    s.app = None
+                failures.append(f"{name}: {failure}")
+                if run.app is not None:
+                    for release in (run.touch.up, run.mouse.up, second.up):
+                        release()
+                    run.app.end()
         second.close()
     for failure in failures:
         print("FAIL: " + failure, file=sys.stderr)
-    return 1 if failures else 0
+    if failures:
+        fail(f"{len(failures)} of {len(CASES)} cases failed")
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 2:
-        sys.exit("usage: two-inputs.py PROGRAM")
-    try:
-        sys.exit(main(sys.argv[1]))
-    except Failure as failure:
-        sys.exit("FAIL: %s" % failure)
+    main(test)

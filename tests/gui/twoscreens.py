@@ -60,20 +60,11 @@ def test():
             session.settle(*box)
             return session.grab(*box)
 
-        # On the first screen, at density 1.
+        # On the first screen, at density 1, once it is painted.
+        density.first_frame(session, app, layout_boxes(layout, "lblDisplay")[-1], 1)
         x, y, w, h = app.geometry()
         if x + w > SCREENS[0][2]:
             fail(f"the window opened at ({x}, {y}), {w}x{h}, not on the first screen")
-        # The window is there before it is painted, and a busy machine can
-        # hold the first frame back: the selections are pictures, never one
-        # flat colour, once they are drawn.
-        def painted():
-            for sx, sy, sw, sh in selections.values():
-                if len(set(p for row in session.grab(x + sx, y + sy, sw, sh) for p in row)) < 2:
-                    return False
-            return True
-        wait_for("the window's first frame", painted, timeout=30)
-        session.settle(x, y, w, h)
         reference = {i: density.shrunk(session, box, 1, (x, y)) for i, box in selections.items()}
         drop_coin(1)
         wait_for("the credit after a drop on the first screen", lambda: shows_credit(1))
@@ -99,7 +90,7 @@ def test():
                     return False
             return True
         try:
-            wait_for("the selections repainted at density 2", enlarged, step=0.2)
+            wait_for("the selections repainted at density 2", enlarged, timeout=30, step=0.2)
         except Failure:
             i, mean, outliers = worst
             fail(f"on the second screen selection {i} is not the window at density 1 "

@@ -15,7 +15,7 @@ Usage: wayland.py PROGRAM LAYOUT_FILE     (SHOT_OUT=FILE keeps the sale's shot)
 import os
 import sys
 
-from harness import Failure, Layout, Session, Shot, fail, is_colour, main, wait_for
+from harness import Failure, Layout, Session, Shot, fail, main, wait_for
 
 # The window is its own title bar and a 1-pixel border around the panel. The
 # compositor's output is exactly that size, which leaves it one place to put

@@ -1,0 +1,49 @@
+// SPDX-FileCopyrightText: 2026 Orvanel
+// SPDX-License-Identifier: MIT
+
+#include "panel/a11y/announcer.h"
+
+#include "panel/a11y/accessibility.h"
+
+#include <utility>
+
+Announcer::Announcer(QWidget* window, QWidget* display, const MachineState& state)
+    : m_window(window), m_display(display), m_state(state), m_reading(IDLE_MESSAGE) {}
+
+void Announcer::displayShows(const QString& frame) {
+    // A press holds the display still: what it shows then is read as it
+    // stands, whatever the machine's marquee is half-way through the press.
+    const bool changed = m_reading.show(frame, m_pressing ? QString() : m_state.marqueeText);
+    if (changed)
+        announceReading(m_display, m_reading.text());
+    if (changed || m_dropped) {
+        if (!(m_soldOutTold && m_reading.text() == OUT_OF_ORDER_MESSAGE.trimmed()))
+            tell(m_reading.text());
+        m_soldOutTold = false;
+    }
+    m_dropped = false;
+}
+
+void Announcer::changeShows(const QString& text) {
+    tell(QStringLiteral("Change: %1").arg(text));
+}
+
+void Announcer::pressing(const std::function<void()>& press) {
+    m_pressing = true;
+    press();
+    m_pressing = false;
+    const bool soldOut = m_state.marqueeText == OUT_OF_ORDER_MESSAGE;
+    const QString first = soldOut ? OUT_OF_ORDER_MESSAGE.trimmed() : m_reading.text();
+    m_told.removeAll(first);
+    m_told.prepend(first);
+    m_soldOutTold = soldOut;
+    for (const QString& message : std::exchange(m_told, {}))
+        announce(m_window, message);
+}
+
+void Announcer::tell(const QString& message) {
+    if (m_pressing)
+        m_told << message;
+    else
+        announce(m_window, message);
+}
