@@ -5,6 +5,7 @@
 #include "panel/a11y/keyrelay.h"
 #include "panel/chrome/titleframe.h"
 #include "panel/platform/platform.h"
+#include "panel/widgets/fontconfiguration.h"
 #include "panel/window/machinewindow.h"
 
 #include <QApplication>
@@ -29,6 +30,7 @@ int main(int argc, char* argv[]) {
     // the program by a signal: the toolkit then says the connection broke
     // and the program ends with status 1.
     std::signal(SIGPIPE, SIG_IGN);
+    usePanelFontConfiguration();
     QApplication app(argc, argv);
     QApplication::setApplicationName("vending-machine");
     QGuiApplication::setDesktopFileName("org.orvanel.VendingMachine");

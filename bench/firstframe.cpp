@@ -6,10 +6,10 @@
 //
 //   vending-firstframe [--timeout SECONDS] -- PROGRAM [ARGUMENTS...]
 //
-// prints one line as soon as the first frame is up, then waits for the
+// prints one line once the window has settled after its first frame, then waits for the
 // program to end and ends with it:
 //
-//   pid=1234 window=0x200007 map_ms=85.31 paint_ms=91.07
+//   pid=1234 window=0x200007 map_ms=85.31 paint_ms=91.07 complete_ms=91.07 complete=1
 //
 // Both times run from just before the program is executed. map_ms is when
 // the server maps a top-level window whose _NET_WM_PID is the program's;
@@ -17,7 +17,9 @@
 // bottom-right corners, are no longer black. An X server with a black root
 // window (Xvfb -br) and no window manager shows a fresh window black until
 // its owner draws it, so that is when the first frame has reached the
-// screen. The program's own output goes to this tool's standard error, and
+// screen. complete_ms is when the window first showed what it shows once it
+// has settled, 250 ms after that first damage; complete=1 says the first
+// damaged frame already did. The program's own output goes to this tool's standard error, and
 // the program is sent SIGTERM should this tool end first.
 
 #include <xcb/xcb.h>
@@ -33,6 +35,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -88,6 +91,29 @@ std::optional<std::uint32_t> pixel(xcb_connection_t* c, xcb_window_t window, int
                 std::min<std::size_t>(4, xcb_get_image_data_length(reply.get())));
     return value & 0xffffffu;
 }
+
+// A hash (FNV-1a) of the whole window's pixels, or nullopt when the server
+// cannot read them.
+std::optional<std::uint64_t> windowHash(xcb_connection_t* c, xcb_window_t window, int w, int h) {
+    Reply<xcb_get_image_reply_t> reply(xcb_get_image_reply(
+        c,
+        xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, 0, static_cast<std::uint16_t>(w),
+                      static_cast<std::uint16_t>(h), ~0u),
+        nullptr));
+    if (!reply)
+        return std::nullopt;
+    const std::uint8_t* data = xcb_get_image_data(reply.get());
+    std::uint64_t hash = 14695981039346656037ull;
+    for (int i = 0, n = xcb_get_image_data_length(reply.get()); i < n; ++i) {
+        if (i % 4 == 3)
+            continue; // the padding byte of a 24-bit pixel
+        hash = (hash ^ data[i]) * 1099511628211ull;
+    }
+    return hash;
+}
+
+constexpr double SETTLE_MS = 250;
+constexpr long SAMPLE_PAUSE_NS = 5000000;
 
 } // namespace
 
@@ -190,12 +216,12 @@ int main(int argc, char* argv[]) {
         giveUp("the window went away");
     const int w = geometry->width;
     const int h = geometry->height;
-    double paintMs = 0;
+    double damageMs = 0;
     for (;;) {
         const auto a = pixel(c, window, 2, 2);
         const auto b = pixel(c, window, w - 3, h - 3);
         if (a && b && *a != 0 && *b != 0) {
-            paintMs = nowMs() - start;
+            damageMs = nowMs() - start;
             break;
         }
         checkChild();
@@ -204,9 +230,40 @@ int main(int argc, char* argv[]) {
         const timespec pause{0, 200000};
         nanosleep(&pause, nullptr);
     }
+
+    // The whole window from the first damage on, every few milliseconds, as
+    // hashes, until it has settled: SETTLE_MS after the first damage, before
+    // anything on it moves by itself (both programs first change their text
+    // 500 ms after they start). The first complete frame is the first one
+    // that equals the settled window.
+    struct Sample {
+        double ms;
+        std::uint64_t hash;
+    };
+    std::vector<Sample> samples;
+    for (;;) {
+        const double when = nowMs() - start;
+        const auto hash = windowHash(c, window, w, h);
+        if (!hash)
+            giveUp("the window went away");
+        samples.push_back({when, *hash});
+        if (when >= damageMs + SETTLE_MS)
+            break;
+        const timespec pause{0, SAMPLE_PAUSE_NS};
+        nanosleep(&pause, nullptr);
+    }
+    const std::uint64_t settled = samples.back().hash;
+    double completeMs = samples.back().ms;
+    for (const Sample& sample : samples) {
+        if (sample.hash == settled) {
+            completeMs = sample.ms;
+            break;
+        }
+    }
     xcb_disconnect(c);
-    std::printf("pid=%d window=0x%x map_ms=%.2f paint_ms=%.2f\n", static_cast<int>(pid),
-                static_cast<unsigned>(window), mapMs, paintMs);
+    std::printf("pid=%d window=0x%x map_ms=%.2f paint_ms=%.2f complete_ms=%.2f complete=%d\n",
+                static_cast<int>(pid), static_cast<unsigned>(window), mapMs, damageMs, completeMs,
+                samples.front().hash == settled ? 1 : 0);
     std::fflush(stdout);
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {

@@ -8,6 +8,7 @@
 // the program's own.
 
 #include <QApplication>
+#include <QFontInfo>
 #include <QLabel>
 #include <QTimer>
 #include <QWidget>
@@ -32,6 +33,9 @@ int main(int argc, char* argv[]) {
     });
     timer.start(500);
 
+    // The label's face is found and loaded before the window is shown, as
+    // the program's are: map and first frame compare like with like.
+    (void)QFontInfo(label->font()).family();
     window.show();
     return QApplication::exec();
 }

@@ -5,20 +5,23 @@
 // only be seen from inside: what each tick of the two timers repaints, and
 // how evenly the ticks come.
 //
-//   vending-probe [--idle SECONDS] [--sales COUNT] [--verbose]
+//   vending-probe [--idle SECONDS] [--sales COUNT] [--verbose | --unrecorded]
 //
 // Opens the window as the program does, lets the display scroll by itself
 // for --idle seconds (default 20), then buys --sales cans (default 20) the
 // way a user would: drags the 2 dollar and 50 cent coins onto the slot and
 // presses a selection, taking each one in turn. It prints key=value lines on
 // standard output and quits; --verbose adds one line per timer tick and
-// input on standard error.
+// input on standard error. --unrecorded records and prints nothing, so that
+// what its memory does over a long run, read from outside, is the window's
+// own and not the record's.
 //
 // Every paint event of the window and its controls is recorded with its
 // region in window coordinates, and is put down to the latest of these
 // happenings before it: a display tick, a can tick or an input. A timer tick
 // is timed when its timer event reaches the timer, just before timeout.
 
+#include "panel/widgets/fontconfiguration.h"
 #include "panel/window/machinewindow.h"
 
 #include <QApplication>
@@ -383,6 +386,7 @@ int main(int argc, char* argv[]) {
     double idleSeconds = 20;
     int sales = 20;
     bool verbose = false;
+    bool recording = true;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--idle") && i + 1 < argc) {
             idleSeconds = std::atof(argv[++i]);
@@ -390,13 +394,16 @@ int main(int argc, char* argv[]) {
             sales = std::atoi(argv[++i]);
         } else if (!std::strcmp(argv[i], "--verbose")) {
             verbose = true;
+        } else if (!std::strcmp(argv[i], "--unrecorded")) {
+            recording = false;
         } else {
             std::fprintf(stderr, "usage: vending-probe [--idle SECONDS] [--sales COUNT] "
-                                 "[--verbose]\n");
+                                 "[--verbose | --unrecorded]\n");
             return 2;
         }
     }
 
+    usePanelFontConfiguration(); // as app/main.cpp does
     QApplication app(argc, argv);
     QApplication::setApplicationName("vending-machine");
     QGuiApplication::setDesktopFileName("vending-machine");
@@ -417,7 +424,8 @@ int main(int argc, char* argv[]) {
         if (sold == sales) {
             QTimer::singleShot(SALE_MS, &app, [&] {
                 recorder.setRecording(false);
-                report(recorder, window, verbose);
+                if (recording)
+                    report(recorder, window, verbose);
                 QApplication::quit();
             });
             return;
@@ -435,7 +443,7 @@ int main(int argc, char* argv[]) {
         QTimer::singleShot(SALE_MS, &app, sell);
     };
     QTimer::singleShot(SETTLE_MS, &app, [&] {
-        recorder.setRecording(true);
+        recorder.setRecording(recording);
         QTimer::singleShot(int(idleSeconds * 1000), &app, sell);
     });
     return QApplication::exec();

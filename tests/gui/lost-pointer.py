@@ -112,13 +112,11 @@ def test():
                 problem(what)
 
         def credit_is(picture, what):
-            try:
-                steady()
-            except Failure:
-                problem(what)
-                return
-            if looks() != picture:
-                problem(what)
+            # The display shows the credit at its next tick, which a busy
+            # machine can hold back for longer than a look at a settled
+            # display waits: wait for the credit itself. A coin wrongly
+            # credited shows another amount, which never becomes this one.
+            expect(what, lambda: looks() == picture)
 
         fresh()
         at(BARE)

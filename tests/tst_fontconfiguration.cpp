@@ -1,0 +1,172 @@
+// SPDX-FileCopyrightText: 2026 Orvanel
+// SPDX-License-Identifier: MIT
+
+#include "panel/chrome/titleframe.h"
+#include "panel/widgets/fontconfiguration.h"
+#include "panelfixture.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QDataStream>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cstdio>
+#include <cstring>
+
+// The program's own font configuration is taken where the panel's faces
+// draw every amount, and nowhere else; where it is taken, the window, its
+// Wayland frame and the desktop's font look exactly as under the system's.
+//
+// A process reads its font configuration once, so each picture is drawn by
+// a child run of this test (`--draw FILE`), with or without the program's
+// configuration (VM_PANEL_FONTS=1 or 0).
+class TestFontConfiguration : public QObject {
+    Q_OBJECT
+
+    struct Drawing {
+        bool own = false; // the program's configuration was in use
+        QList<QImage> pictures;
+    };
+
+    static Drawing draw(const QStringList& environment, bool own, const QString& file) {
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const QString& setting : environment) {
+            const qsizetype equals = setting.indexOf(u'=');
+            env.insert(setting.left(equals), setting.mid(equals + 1));
+        }
+        env.insert(QStringLiteral("VM_PANEL_FONTS"),
+                   own ? QStringLiteral("1") : QStringLiteral("0"));
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--draw"), file});
+        Drawing drawing;
+        if (!child.waitForFinished(120000) || child.exitStatus() != QProcess::NormalExit ||
+            child.exitCode() != 0) {
+            qWarning("the drawing run failed: %s", child.readAllStandardOutput().constData());
+            return drawing;
+        }
+        drawing.own = child.readAllStandardOutput().trimmed() == "own";
+        QFile in(file);
+        if (in.open(QIODevice::ReadOnly)) {
+            QDataStream stream(&in);
+            stream >> drawing.pictures;
+        }
+        return drawing;
+    }
+
+    QTemporaryDir ownRules; // a user's fontconfig folder with rules of their own
+
+private slots:
+    void initTestCase() {
+        QVERIFY(ownRules.isValid());
+        QVERIFY(QDir(ownRules.path()).mkpath(QStringLiteral("fontconfig")));
+        QFile rules(ownRules.filePath(QStringLiteral("fontconfig/fonts.conf")));
+        QVERIFY(rules.open(QIODevice::WriteOnly));
+        rules.write("<?xml version=\"1.0\"?>\n<fontconfig><match target=\"font\">"
+                    "<edit name=\"hintstyle\" mode=\"assign\"><const>hintfull</const></edit>"
+                    "</match></fontconfig>\n");
+    }
+
+    void ownConfigurationOnlyWhereItDrawsTheSame_data() {
+        QTest::addColumn<QStringList>("environment");
+        QTest::addColumn<bool>("own");
+        QTest::newRow("en_US") << QStringList{"LC_ALL=en_US.UTF-8"} << true;
+        QTest::newRow("en_US at density 2")
+            << QStringList{"LC_ALL=en_US.UTF-8", "QT_SCALE_FACTOR=2"} << true;
+        QTest::newRow("de_DE, the euro sign") << QStringList{"LC_ALL=de_DE.UTF-8"} << true;
+        QTest::newRow("C") << QStringList{"LC_ALL=C.UTF-8"} << true;
+        QTest::newRow("money from LC_MONETARY")
+            << QStringList{"LC_ALL=", "LANG=ja_JP.UTF-8", "LC_MONETARY=de_DE.UTF-8"} << true;
+        QTest::newRow("ar_EG, Arabic digits") << QStringList{"LC_ALL=ar_EG.UTF-8"} << false;
+        QTest::newRow("hi_IN, the rupee sign") << QStringList{"LC_ALL=hi_IN.UTF-8"} << false;
+        QTest::newRow("ja_JP, the full-width yen sign")
+            << QStringList{"LC_ALL=ja_JP.UTF-8"} << false;
+        QTest::newRow("the user's FONTCONFIG_FILE")
+            << QStringList{"LC_ALL=en_US.UTF-8", "FONTCONFIG_FILE=/etc/fonts/fonts.conf"} << false;
+        QTest::newRow("the user's FONTCONFIG_PATH")
+            << QStringList{"LC_ALL=en_US.UTF-8", "FONTCONFIG_PATH=/etc/fonts"} << false;
+        QTest::newRow("a KDE desktop, which names its font")
+            << QStringList{"LC_ALL=en_US.UTF-8", "XDG_CURRENT_DESKTOP=KDE"} << false;
+        QTest::newRow("the user's own rules")
+            << QStringList{"LC_ALL=en_US.UTF-8", "XDG_CONFIG_HOME=" + ownRules.path()} << false;
+    }
+    void ownConfigurationOnlyWhereItDrawsTheSame() {
+        QFETCH(QStringList, environment);
+        QFETCH(bool, own);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const Drawing system = draw(environment, false, dir.filePath(QStringLiteral("system")));
+        const Drawing chosen = draw(environment, true, dir.filePath(QStringLiteral("chosen")));
+        QVERIFY(!system.own);
+        QCOMPARE(chosen.own, own);
+        QCOMPARE(chosen.pictures.size(), system.pictures.size());
+        QVERIFY(!system.pictures.isEmpty());
+        for (qsizetype i = 0; i < system.pictures.size(); ++i) {
+            const QImage& a = system.pictures[i];
+            const QImage& b = chosen.pictures[i];
+            QCOMPARE(b.size(), a.size());
+            QVERIFY2(a == b, qPrintable(QStringLiteral("picture %1 differs").arg(i)));
+        }
+    }
+};
+
+namespace {
+
+// The child run: the window at start, with a credit on the display, with
+// change in the box and sold out; the window in its Wayland frame; a label
+// in the desktop's font, as tooltips and the change box's menu show it.
+int drawPictures(int argc, char* argv[], const char* file) {
+    const bool own = qgetenv("VM_PANEL_FONTS") == "1" && usePanelFontConfiguration();
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QList<QImage> pictures;
+    auto picture = [&](QWidget& widget) { pictures << widget.grab().toImage(); };
+    {
+        PanelFixture panel;
+        picture(panel.form);
+        panel.insert(QStringLiteral("2d 50c 20c"));
+        panel.tick("timerDisplay");
+        picture(panel.form);
+        QTest::mouseClick(panel.control("cmdMoneyBack"), Qt::LeftButton);
+        panel.tick("timerDisplay");
+        picture(panel.form);
+    }
+    {
+        auto* window = new MachineWindow;
+        TitleFrame frame(window);
+        frame.show();
+        if (!QTest::qWaitForWindowExposed(&frame))
+            return 1;
+        picture(frame);
+    }
+    QLabel desktop(QStringLiteral("Drag a coin onto the slot: $1,234.50"));
+    desktop.adjustSize();
+    picture(desktop);
+
+    QFile out(QString::fromLocal8Bit(file));
+    if (!out.open(QIODevice::WriteOnly))
+        return 1;
+    QDataStream stream(&out);
+    stream << pictures;
+    std::puts(own ? "own" : "system");
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    if (argc == 3 && std::strcmp(argv[1], "--draw") == 0)
+        return drawPictures(1, argv, argv[2]);
+    QCoreApplication app(argc, argv);
+    TestFontConfiguration test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_fontconfiguration.moc"
