@@ -194,12 +194,17 @@ def test():
                                    background_pixel=0x808080, override_redirect=True)
         cover.map()
         other.sync()
-        grab("img1d")
         # The program looks at what lies under the release when it handles
-        # it, which on a slow machine can come late: the button stays down
-        # until the pointer shows the drag has begun, and the cover until
-        # the pointer, moved back onto the panel, shows the drag has ended.
-        expect("the drag's pointer over a covering window", lambda: not pointer_is_arrow())
+        # it, which on a slow machine can come late. So the coin goes first
+        # onto the bare panel, and stays there until the pointer shows the
+        # drag has begun (over the cover the pointer is the cover's, and
+        # says nothing of the drag); and the cover stays until the pointer,
+        # moved back onto the panel, shows the drag has ended.
+        at(layout.centre("img1d"))
+        s.button(True)
+        at(BARE)
+        expect("the drag's pointer on the way to the slot", lambda: not pointer_is_arrow())
+        at(slot)
         s.button(False)
         at(BARE)
         expect("the pointer to be the arrow again after a release over a covering window",
