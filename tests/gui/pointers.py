@@ -15,6 +15,7 @@ both at full size.
 Usage: pointers.py PROGRAM
 """
 import sys
+import time
 
 from harness import Failure, Session, fail, main, wait_for
 
@@ -53,7 +54,7 @@ def x11(program, scale, problems):
             while whatever it is, and a problem."""
             try:
                 return wait_for(what, lambda: (lambda i: i if i[0] == size else None)(
-                    session.pointer_image()), timeout=5)
+                    session.pointer_image()), timeout=15)
             except Failure:
                 image = session.pointer_image()
                 problems.append(f"X11 x{scale}: {what}: it is {image[0]}x{image[1]}")
@@ -126,37 +127,58 @@ def wayland(program, output_scale, toolkit_scale, boxes, problems):
             return (round((PANEL_IN_FRAME[0] + point[0]) * scale),
                     round((PANEL_IN_FRAME[1] + point[1]) * scale))
 
-        def seen_at(point, size, press=False):
+        def seen_at(what, point, size, slack, press=False):
             """What weston's pointer covers at `point`: the box of the change
-            from a shot with the pointer away to one with it there."""
+            from a shot with the pointer away to one with it there, once it
+            is the box the pointer covers on X11 or after a while whatever
+            it is. The program sets a coin's pointer as the pointer comes
+            over it, and the hand as the drag begins, which a busy machine
+            can show later than a still screen suggests."""
             px, py = at(point)
             half = size
             left, top = max(0, px - half), max(0, py - half)
             box = (left, top, min(width, px + half) - left, min(height, py + half) - top)
-            session.move(*away)
-            session.settle(*box)
-            before = session.grab(*box)
-            if press:
-                session.move(*at(COIN))
-                session.button(True)
-                for step in BARE_PATH:
-                    session.move(*at(step))
-            else:
-                session.move(px, py)
-            session.settle(*box)
-            after = session.grab(*box)
-            if press:
-                session.button(False)
-            found = changed_box(before, after, box[0], box[1])
-            if not found:
+            seen = None
+            # The shot with the pointer away is taken again when the
+            # pointer never matches: weston may still have shown the last
+            # pointer, or the panel not all its controls, when it was taken.
+            deadline = time.monotonic() + 45
+            while True:
+                session.move(*away)
+                session.settle(*box)
+                before = session.grab(*box)
+                if press:
+                    session.move(*at(COIN))
+                    session.button(True)
+                    for step in BARE_PATH:
+                        session.move(*at(step))
+                else:
+                    session.move(px, py)
+
+                def as_on_x11():
+                    nonlocal seen
+                    found = changed_box(before, session.grab(*box), box[0], box[1])
+                    seen = found and (found[0] - px, found[1] - py, found[2] - px, found[3] - py)
+                    return seen is not None and near(seen, boxes[what], slack)
+                try:
+                    wait_for(f"{name}: the {what} pointer", as_on_x11, timeout=8)
+                    matched = True
+                except Failure:
+                    matched = False
+                if press:
+                    session.button(False)
+                if matched or time.monotonic() > deadline:
+                    break
+            if not seen:
                 fail(f"{name}: no pointer seen at {point}")
-            return (found[0] - px, found[1] - py, found[2] - px, found[3] - py)
+            return seen
 
         # The coin's picture lies under its pointer, which hides where the
         # two agree: some slack for that.
-        for what, seen, slack in (
-                ("coin", seen_at(COIN, round(64 * scale)), 8),
-                ("hand", seen_at(BARE_PATH[-1], round(32 * scale) * 2, press=True), 2)):
+        for what, point, size, slack, press in (
+                ("coin", COIN, round(64 * scale), 8, False),
+                ("hand", BARE_PATH[-1], round(32 * scale) * 2, 2, True)):
+            seen = seen_at(what, point, size, slack, press)
             print(f"{name}: the {what} covers {seen} from the pointer; on X11 {boxes[what]}")
             if not near(seen, boxes[what], slack):
                 problems.append(f"{name}: the {what} covers {seen} from the pointer, "
