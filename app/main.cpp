@@ -12,6 +12,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <functional>
 #include <memory>
 
 int main(int argc, char* argv[]) {
@@ -30,15 +31,21 @@ int main(int argc, char* argv[]) {
     // the program by a signal: the toolkit then says the connection broke
     // and the program ends with status 1.
     std::signal(SIGPIPE, SIG_IGN);
-    usePanelFontConfiguration();
     QApplication app(argc, argv);
     QApplication::setApplicationName("vending-machine");
     QGuiApplication::setDesktopFileName("org.orvanel.VendingMachine");
     // A screen reader sees each key first, in place of the toolkit's relay,
     // which loses keys once one of the screen reader's answers comes late.
     KeyRelay::relayToScreenReaders();
-    std::unique_ptr<QWidget> window = std::make_unique<MachineWindow>();
-    if (WindowSystem::current().drawsOwnTitleBar())
+    // The fonts are chosen before the toolkit first lists them: with the
+    // controls, after the first frame, unless a title bar of the program's
+    // own draws text in it.
+    const bool ownTitleBar = WindowSystem::current().drawsOwnTitleBar();
+    if (ownTitleBar)
+        usePanelFontConfiguration();
+    std::unique_ptr<QWidget> window = std::make_unique<MachineWindow>(
+        nullptr, ownTitleBar ? std::function<void()>() : [] { usePanelFontConfiguration(); });
+    if (ownTitleBar)
         window = std::make_unique<TitleFrame>(window.release()); // the frame owns the panel
     window->show();
     return QApplication::exec();

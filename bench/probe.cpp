@@ -403,12 +403,12 @@ int main(int argc, char* argv[]) {
         }
     }
 
-    usePanelFontConfiguration(); // as app/main.cpp does
     QApplication app(argc, argv);
     QApplication::setApplicationName("vending-machine");
     QGuiApplication::setDesktopFileName("vending-machine");
     put("start_app_ms", double(sinceStart.nsecsElapsed()) / 1e6);
-    MachineWindow window;
+    MachineWindow window(nullptr,
+                         [] { usePanelFontConfiguration(); }); // as app/main.cpp does on X11
     put("start_form_ms", double(sinceStart.nsecsElapsed()) / 1e6);
 
     Recorder recorder(window);

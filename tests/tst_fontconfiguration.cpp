@@ -10,6 +10,7 @@
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
+#include <QFontDatabase>
 #include <QImage>
 #include <QLabel>
 #include <QProcess>
@@ -30,7 +31,8 @@ class TestFontConfiguration : public QObject {
     Q_OBJECT
 
     struct Drawing {
-        bool own = false; // the program's configuration was in use
+        bool own = false;       // the program's configuration was in use
+        qsizetype families = 0; // that the toolkit lists
         QList<QImage> pictures;
     };
 
@@ -52,7 +54,9 @@ class TestFontConfiguration : public QObject {
             qWarning("the drawing run failed: %s", child.readAllStandardOutput().constData());
             return drawing;
         }
-        drawing.own = child.readAllStandardOutput().trimmed() == "own";
+        const QList<QByteArray> said = child.readAllStandardOutput().trimmed().split(' ');
+        drawing.own = said.value(0) == "own";
+        drawing.families = said.value(1).toLongLong();
         QFile in(file);
         if (in.open(QIODevice::ReadOnly)) {
             QDataStream stream(&in);
@@ -106,6 +110,14 @@ private slots:
         const Drawing chosen = draw(environment, true, dir.filePath(QStringLiteral("chosen")));
         QVERIFY(!system.own);
         QCOMPARE(chosen.own, own);
+        // Taken with the controls, after the first frame, the configuration
+        // is still the one the toolkit lists its fonts from.
+        QVERIFY(system.families > 0);
+        if (own)
+            QVERIFY2(chosen.families < system.families,
+                     qPrintable(QString::number(chosen.families)));
+        else
+            QCOMPARE(chosen.families, system.families);
         QCOMPARE(chosen.pictures.size(), system.pictures.size());
         QVERIFY(!system.pictures.isEmpty());
         for (qsizetype i = 0; i < system.pictures.size(); ++i) {
@@ -119,13 +131,22 @@ private slots:
 
 namespace {
 
-// The child run: the window at start, with a credit on the display, with
-// change in the box and sold out; the window in its Wayland frame; a label
-// in the desktop's font, as tooltips and the change box's menu show it.
+// The child run: the configuration chosen as the program chooses it, by
+// its first window just before the controls are made; then the window at
+// start, with a credit on the display, with change in the box and sold out;
+// the window in its Wayland frame; a label in the desktop's font, as
+// tooltips and the change box's menu show it.
 int drawPictures(int argc, char* argv[], const char* file) {
-    const bool own = qgetenv("VM_PANEL_FONTS") == "1" && usePanelFontConfiguration();
+    const bool wanted = qgetenv("VM_PANEL_FONTS") == "1";
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    bool own = false;
+    {
+        MachineWindow first(nullptr, [&] { own = wanted && usePanelFontConfiguration(); });
+        first.show();
+        if (!QTest::qWaitFor([&] { return first.isComplete(); }))
+            return 1;
+    }
     QList<QImage> pictures;
     auto picture = [&](QWidget& widget) { pictures << widget.grab().toImage(); };
     {
@@ -155,7 +176,8 @@ int drawPictures(int argc, char* argv[], const char* file) {
         return 1;
     QDataStream stream(&out);
     stream << pictures;
-    std::puts(own ? "own" : "system");
+    std::printf("%s %lld\n", own ? "own" : "system",
+                static_cast<long long>(QFontDatabase::families().size()));
     return 0;
 }
 

@@ -29,6 +29,8 @@
 #include <QScreen>
 #include <QWindow>
 
+#include <utility>
+
 namespace {
 
 constexpr auto WINDOW_TITLE = "Vending Machine - Orvanel";
@@ -75,9 +77,9 @@ bool takesInput(QEvent::Type type) {
 
 } // namespace
 
-MachineWindow::MachineWindow(QWidget* parent)
-    : QWidget(parent), m_ratio(screenRatio(screen())), m_background(&windowBackground(m_ratio)),
-      m_firstFrame(storedFirstFrame(m_ratio)) {
+MachineWindow::MachineWindow(QWidget* parent, std::function<void()> beforeControls)
+    : QWidget(parent), m_beforeControls(std::move(beforeControls)), m_ratio(screenRatio(screen())),
+      m_background(&windowBackground(m_ratio)), m_firstFrame(storedFirstFrame(m_ratio)) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(WINDOW_TITLE);
     setWindowIcon(appIcon()); // before the window manager first shows the window
@@ -116,6 +118,8 @@ void MachineWindow::makeControls() {
 }
 
 void MachineWindow::buildPanel() {
+    if (m_beforeControls)
+        std::exchange(m_beforeControls, nullptr)();
     // What the controls lay out in before they get their own fonts: the
     // captions' face rather than the desktop's, which the window never shows.
     const Look& caption = findControl(Role::MoneyBack)->look;

@@ -13,6 +13,7 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <functional>
 #include <memory>
 
 class Announcer;
@@ -31,7 +32,10 @@ class MachineWindow : public QWidget, private PanelOps {
     Q_OBJECT
 
 public:
-    explicit MachineWindow(QWidget* parent = nullptr);
+    // `beforeControls` runs once, just before the controls, the first of the
+    // window that draw text, are made: what must precede the toolkit's font
+    // database. The first frame is a picture and needs no fonts.
+    explicit MachineWindow(QWidget* parent = nullptr, std::function<void()> beforeControls = {});
     ~MachineWindow() override;
 
     const MachineState& state() const { return m_state; }
@@ -77,6 +81,7 @@ private:
     void setCanTimer(int periodMs) override;
 
     MachineState m_state;
+    std::function<void()> m_beforeControls;
     qreal m_ratio; // the device pixel ratio of the screen the window is on
     const Background* m_background;
     QImage m_firstFrame;       // what the first paint shows when the controls come after it
