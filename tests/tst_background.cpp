@@ -4,11 +4,13 @@
 #include "panel/art/background.h"
 #include "panel/art/backgroundfile.h"
 #include "panel/art/windowbackground.h"
+#include "panel/art/windowicon.h"
 
 #include <QTest>
 
-// The window's background: the picture the build stores is the one the layout
-// and the artwork make, and what reads it back refuses what is not one.
+// The window's background and icon: the pictures the build stores are the
+// ones the layout and the artwork make, and what reads them back refuses
+// what is not one.
 class TestBackground : public QObject {
     Q_OBJECT
 
@@ -83,6 +85,39 @@ private slots:
         QCOMPARE(
             static_cast<const void*>(read->picture.constBits()),
             static_cast<const void*>(data.constData() + data.size() - read->picture.sizeInBytes()));
+    }
+
+    // A picture stored alone keeps its alpha channel where it has one, and
+    // its stamp; the window's icon the build stored is the icon's file.
+    void aStoredPictureReadsBackAsItWas_data() {
+        QTest::addColumn<QImage>("picture");
+        QTest::newRow("opaque: the background's format")
+            << composeBackground(1.0).picture.copy(0, 0, 40, 30);
+        QTest::newRow("with alpha: the icon") << appIconPicture();
+    }
+    void aStoredPictureReadsBackAsItWas() {
+        QFETCH(QImage, picture);
+        const QByteArray stamp(STAMP_BYTES, 's');
+        const QByteArray data = encodePicture({picture, stamp});
+        const std::optional<StampedPicture> read = decodePicture(data);
+        QVERIFY(read);
+        QCOMPARE(read->stamp, stamp);
+        QCOMPARE(read->picture.hasAlphaChannel(), picture.hasAlphaChannel());
+        QCOMPARE(read->picture.convertToFormat(QImage::Format_ARGB32),
+                 picture.convertToFormat(QImage::Format_ARGB32));
+
+        QByteArray otherFormat = data;
+        otherFormat[4 * 4] = char(QImage::Format_Indexed8);
+        QVERIFY(!decodePicture(otherFormat));
+        QVERIFY(!decodePicture(data.chopped(4)));
+    }
+    void theStoredWindowIconIsTheIconsFile() {
+        const QImage file = appIconPicture();
+        QVERIFY(!file.isNull());
+        const QIcon stored = storedAppIcon();
+        QCOMPARE(stored.availableSizes(), QList<QSize>{file.size()});
+        QCOMPARE(stored.pixmap(file.size()).toImage().convertToFormat(QImage::Format_ARGB32),
+                 file.convertToFormat(QImage::Format_ARGB32));
     }
 
     void whatIsNotAStoredBackgroundIsRefused_data() {

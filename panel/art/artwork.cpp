@@ -109,6 +109,10 @@ QImage handPicture(Hand hand, qreal devicePixelRatio) {
     return shownAt(picture.toImage(), picture.deviceIndependentSize(), devicePixelRatio);
 }
 
+QImage appIconPicture() {
+    return QImage(resource("coin2d", "ico")); // its first picture, as the window shows it
+}
+
 QIcon appIcon() {
-    return QIcon(QPixmap(resource("coin2d", "ico"))); // QIcon would not read the .ico by name
+    return QIcon(QPixmap::fromImage(appIconPicture())); // QIcon would not read the .ico by name
 }

@@ -34,5 +34,6 @@ QImage handPicture(Hand hand, qreal devicePixelRatio);
 // its icon at `devicePixelRatio`, shrunk to fit 64 device-independent pixels.
 QImage coinPointerPicture(std::string_view name, qreal devicePixelRatio);
 
-// The window and program icon.
+// The window and program icon, decoded from its file, and its picture.
 QIcon appIcon();
+QImage appIconPicture();

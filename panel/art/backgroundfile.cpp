@@ -21,8 +21,9 @@ constexpr int PICTURE_WORDS = 4;
 // The background's extra words: x, y, width, height of each selection's picture.
 constexpr int SELECTION_WORDS = 4 * SELECTION_COUNT;
 
-QByteArray encode(quint32 magic, const QImage& picture, std::span<const quint32> extra) {
-    const QImage image = picture.convertToFormat(BACKGROUND_LAYOUT.format);
+QByteArray encode(quint32 magic, const QImage& picture, std::span<const quint32> extra,
+                  QImage::Format format = BACKGROUND_LAYOUT.format) {
+    const QImage image = picture.convertToFormat(format);
     std::vector<quint32> header{magic, quint32(image.width()), quint32(image.height()),
                                 quint32(qRound(image.devicePixelRatio() * 100))};
     header.insert(header.end(), extra.begin(), extra.end());
@@ -36,7 +37,8 @@ QByteArray encode(quint32 magic, const QImage& picture, std::span<const quint32>
 }
 
 // The picture in `data`, sharing its pixels, and its extra words.
-std::optional<QImage> decode(quint32 magic, QByteArrayView data, std::span<quint32> extra) {
+std::optional<QImage> decode(quint32 magic, QByteArrayView data, std::span<quint32> extra,
+                             QImage::Format format = BACKGROUND_LAYOUT.format) {
     const qsizetype headerBytes = qsizetype(PICTURE_WORDS + extra.size()) * 4;
     if (data.size() < headerBytes)
         return std::nullopt;
@@ -52,8 +54,7 @@ std::optional<QImage> decode(quint32 magic, QByteArrayView data, std::span<quint
         return std::nullopt;
 
     const auto* pixels = reinterpret_cast<const uchar*>(data.data() + headerBytes);
-    QImage picture(pixels, int(width), int(height), width * BYTES_PER_PIXEL,
-                   BACKGROUND_LAYOUT.format);
+    QImage picture(pixels, int(width), int(height), width * BYTES_PER_PIXEL, format);
     if (reinterpret_cast<quintptr>(pixels) % alignof(quint32) != 0)
         picture = picture.copy(); // QImage wants aligned rows
     picture.setDevicePixelRatio(header[3] / 100.0);
@@ -92,17 +93,26 @@ std::optional<Background> decodeBackground(QByteArrayView data) {
 }
 
 QByteArray encodePicture(const StampedPicture& picture) {
-    std::array<quint32, STAMP_BYTES / 4> stamp{};
-    std::memcpy(stamp.data(), picture.stamp.constData(),
+    // The format, then the stamp.
+    std::array<quint32, 1 + STAMP_BYTES / 4> extra{};
+    const QImage::Format format =
+        picture.picture.hasAlphaChannel() ? QImage::Format_ARGB32 : BACKGROUND_LAYOUT.format;
+    extra[0] = quint32(format);
+    std::memcpy(extra.data() + 1, picture.stamp.constData(),
                 std::min<std::size_t>(STAMP_BYTES, picture.stamp.size()));
-    return encode(PICTURE_MAGIC, picture.picture, stamp);
+    return encode(PICTURE_MAGIC, picture.picture, extra, format);
 }
 
 std::optional<StampedPicture> decodePicture(QByteArrayView data) {
-    std::array<quint32, STAMP_BYTES / 4> stamp{};
-    std::optional<QImage> picture = decode(PICTURE_MAGIC, data, stamp);
+    std::array<quint32, 1 + STAMP_BYTES / 4> extra{};
+    if (data.size() >= 4 * (PICTURE_WORDS + 1))
+        extra[0] = qFromLittleEndian<quint32>(data.data() + 4 * PICTURE_WORDS);
+    const auto format = static_cast<QImage::Format>(extra[0]);
+    if (format != BACKGROUND_LAYOUT.format && format != QImage::Format_ARGB32)
+        return std::nullopt;
+    std::optional<QImage> picture = decode(PICTURE_MAGIC, data, extra, format);
     if (!picture)
         return std::nullopt;
     return StampedPicture{*std::move(picture),
-                          QByteArray(reinterpret_cast<const char*>(stamp.data()), STAMP_BYTES)};
+                          QByteArray(reinterpret_cast<const char*>(extra.data() + 1), STAMP_BYTES)};
 }

@@ -21,7 +21,8 @@ std::optional<Background> decodeBackground(QByteArrayView data);
 
 // A picture alone, stored the same way, with a stamp of STAMP_BYTES bytes
 // that says what it was made from: the header holds its size, its device
-// pixel ratio and the stamp.
+// pixel ratio, its format (the background's, or with an alpha channel when
+// the picture has one) and the stamp.
 inline constexpr int STAMP_BYTES = 20;
 struct StampedPicture {
     QImage picture;

@@ -2,9 +2,11 @@
 // SPDX-License-Identifier: MIT
 
 // Build step: composes the window's background from the layout and the
-// artwork at both pixel ratios and writes the files the program embeds.
+// artwork at both pixel ratios, decodes the window's icon, and writes the
+// files the program embeds.
 // Usage: vending-compose-background OUTPUT_DIR
 
+#include "panel/art/artwork.h"
 #include "panel/art/background.h"
 #include "panel/art/backgroundfile.h"
 
@@ -13,6 +15,19 @@
 #include <QSaveFile>
 
 #include <cstdio>
+
+namespace {
+
+bool save(const QDir& out, const char* name, const QByteArray& data) {
+    QSaveFile file(out.filePath(QString::fromLatin1(name)));
+    if (file.open(QIODevice::WriteOnly) && file.write(data) == data.size() && file.commit())
+        return true;
+    std::fprintf(stderr, "vending-compose-background: cannot write %s\n",
+                 qPrintable(file.fileName()));
+    return false;
+}
+
+} // namespace
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
@@ -28,12 +43,13 @@ int main(int argc, char* argv[]) {
             std::fprintf(stderr, "%s: the artwork could not be read\n", argv[0]);
             return 1;
         }
-        QSaveFile file(out.filePath(QString::fromLatin1(name)));
-        if (!file.open(QIODevice::WriteOnly) || file.write(encodeBackground(background)) < 0 ||
-            !file.commit()) {
-            std::fprintf(stderr, "%s: cannot write %s\n", argv[0], qPrintable(file.fileName()));
+        if (!save(out, name, encodeBackground(background)))
             return 1;
-        }
     }
-    return 0;
+    const QImage icon = appIconPicture();
+    if (icon.isNull()) {
+        std::fprintf(stderr, "%s: the window's icon could not be read\n", argv[0]);
+        return 1;
+    }
+    return save(out, "window-icon.raw", encodePicture({icon, {}})) ? 0 : 1;
 }

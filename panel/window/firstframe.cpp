@@ -10,11 +10,6 @@
 #include <QResource>
 #include <QStyle>
 
-#ifdef Q_OS_LINUX
-#include <sys/mman.h>
-#include <unistd.h>
-#endif
-
 namespace {
 
 QString fileOf(qreal ratio) {
@@ -55,21 +50,4 @@ QImage storedFirstFrame(qreal ratio) {
     if (!frame || frame->picture.devicePixelRatio() != ratio || frame->stamp != controlsLook())
         return {};
     return std::move(frame->picture);
-}
-
-void releaseFirstFrame(QImage& frame) {
-#ifdef Q_OS_LINUX
-    // The program's own pages, read from its file again should they be asked for.
-    const QResource resource(fileOf(frame.devicePixelRatio()));
-    const auto begin = reinterpret_cast<quintptr>(frame.constBits());
-    const auto end = begin + static_cast<quintptr>(frame.sizeInBytes());
-    const auto held = reinterpret_cast<quintptr>(resource.data());
-    const auto page = static_cast<quintptr>(sysconf(_SC_PAGESIZE));
-    const quintptr first = (begin + page - 1) / page * page;
-    const quintptr last = end / page * page;
-    if (resource.isValid() && begin >= held && end <= held + quintptr(resource.size()) &&
-        last > first)
-        madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
-#endif
-    frame = QImage();
 }

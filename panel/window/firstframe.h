@@ -19,7 +19,3 @@ QByteArray controlsLook();
 // made in the look the controls have now; null otherwise (and in programs
 // built without it).
 QImage storedFirstFrame(qreal devicePixelRatio);
-
-// Lets go of `frame`, a stored first frame once it has been shown, and of
-// the memory its pixels took.
-void releaseFirstFrame(QImage& frame);

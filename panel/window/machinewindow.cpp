@@ -11,7 +11,9 @@
 #include "panel/a11y/panelaccess.h"
 #include "panel/art/artwork.h"
 #include "panel/art/layout.h"
+#include "panel/art/pagerelease.h"
 #include "panel/art/windowbackground.h"
+#include "panel/art/windowicon.h"
 #include "panel/input/coindrag.h"
 #include "panel/widgets/captionbutton.h"
 #include "panel/widgets/changebox.h"
@@ -82,7 +84,7 @@ MachineWindow::MachineWindow(QWidget* parent, std::function<void()> beforeContro
       m_background(&windowBackground(m_ratio)), m_firstFrame(storedFirstFrame(m_ratio)) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(WINDOW_TITLE);
-    setWindowIcon(appIcon()); // before the window manager first shows the window
+    setWindowIcon(storedAppIcon()); // before the window manager first shows the window
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setFixedSize(toPixels(CLIENT_WIDTH_TWIPS), toPixels(CLIENT_HEIGHT_TWIPS));
@@ -209,12 +211,22 @@ void MachineWindow::paintEvent(QPaintEvent* event) {
     if (!m_painted) {
         m_painted = true;
         QTimer::singleShot(0, this, &MachineWindow::afterFirstFrame);
+    } else if (m_complete && !m_startUpReleased) {
+        // This paint comes with the controls' first ones, in one batch.
+        m_startUpReleased = true;
+        QTimer::singleShot(0, this, &MachineWindow::releaseStartUpPages);
     }
+}
+
+void MachineWindow::releaseStartUpPages() {
+    // From here on the window reads again only what it repaints.
+    for (const char* folder : {":/first-frame", ":/background", ":/art"})
+        releaseResourcePages(QString::fromLatin1(folder));
 }
 
 void MachineWindow::afterFirstFrame() {
     makeControls();
-    releaseFirstFrame(m_firstFrame);
+    m_firstFrame = QImage();
     if (QWindow* shown = window()->windowHandle())
         connect(shown, &QWindow::screenChanged, this, &MachineWindow::followScreen);
     followScreen(); // it may have opened on another screen than it was made for

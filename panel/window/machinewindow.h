@@ -68,6 +68,9 @@ private:
     void drop(DropSource source);
     // A press on selection `index`, and what a screen reader hears of it.
     void press(int index);
+    // Once the complete window has been painted: lets go of the memory that
+    // reading the stored pictures and the artwork for it took.
+    static void releaseStartUpPages();
     // Takes the pictures and pointers of the screen the window is now on.
     void followScreen();
     // Centres the window on its screen's available area, its top-left on it.
@@ -88,6 +91,7 @@ private:
     QPointer<QWindow> m_shown; // the window system's window, watched until then
     bool m_painted = false;
     bool m_complete = false;
+    bool m_startUpReleased = false;
     std::unique_ptr<Controls> m_controls;
     std::unique_ptr<Announcer> m_announcer; // what a screen reader is told, and when
     float m_canTop = 0;                     // twips, which whole pixels cannot hold
