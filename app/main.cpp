@@ -3,6 +3,7 @@
 
 #include "desktopsession.h"
 #include "panel/a11y/keyrelay.h"
+#include "panel/a11y/screenreaderbus.h"
 #include "panel/chrome/titleframe.h"
 #include "panel/platform/platform.h"
 #include "panel/widgets/fontconfiguration.h"
@@ -20,13 +21,7 @@ int main(int argc, char* argv[]) {
         std::fputs(NO_DESKTOP_MESSAGE, stderr);
         return 1;
     }
-    // Qt 6.4 turns its side of AT-SPI on only if accessibility is already on
-    // when the accessibility bus is first seen; a screen reader started
-    // later turns it on then, unheard, and finds no window. The program
-    // joins the bus whenever there is one, so that a screen reader finds it
-    // whichever starts first.
-    if (!qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"))
-        qputenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
+    prepareScreenReaderBus();
     // A write to a display server that went away fails, rather than ending
     // the program by a signal: the toolkit then says the connection broke
     // and the program ends with status 1.

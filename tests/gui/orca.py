@@ -9,14 +9,19 @@ running). Orca speaks into its debug file (no speech server); the lines it
 would have said are read from there as they come. Fails on the first thing
 a blind user would miss; Orca is ended whatever happens.
 
-Usage: orca.py PROGRAM
+With --user-bus the session bus is the user's bus as systemd keeps it on a
+desktop: a socket in the runtime folder, and no address in the environment.
+
+Usage: orca.py [--user-bus] PROGRAM
 """
 import json
 import os
 import pty
 import re
+import shutil
 import subprocess
 import sys
+import tempfile
 import threading
 import time
 import tty
@@ -206,8 +211,26 @@ def play(s, orca, window):
     print("a purchase with the keyboard and Orca alone: ok")
 
 
+def on_user_bus(command):
+    """Runs `command` with a session bus found only as the user's bus: at
+    $XDG_RUNTIME_DIR/bus, a runtime folder of its own. Returns its status."""
+    runtime = tempfile.mkdtemp(prefix="vm-runtime-")
+    socket = os.path.join(runtime, "bus")
+    # What the bus starts finds it the same way.
+    os.environ.pop("DBUS_SESSION_BUS_ADDRESS", None)
+    os.environ["XDG_RUNTIME_DIR"] = runtime
+    daemon = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--nopidfile",
+                               f"--address=unix:path={socket}"])
+    try:
+        wait_for("the user's bus", lambda: os.path.exists(socket))
+        return subprocess.run(command).returncode
+    finally:
+        end(daemon)
+        shutil.rmtree(runtime, ignore_errors=True)
+
+
 def test():
-    program = sys.argv[1]
+    program = sys.argv[-1]
     with Session() as s:
         # What the session bus starts (the accessibility bus, the registry
         # that makes Orca's clicks and reads the keys) does so on this X server.
@@ -240,5 +263,7 @@ if __name__ == "__main__":
         # left on by an earlier session would turn accessibility on before
         # Orca starts.
         os.environ.update({"VM_ORCA_SESSION": "1", "GSETTINGS_BACKEND": "memory"})
+        if "--user-bus" in sys.argv:
+            sys.exit(on_user_bus([sys.executable] + sys.argv))
         os.execvp("dbus-run-session", ["dbus-run-session", "--", sys.executable] + sys.argv)
     main(test)
