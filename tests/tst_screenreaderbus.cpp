@@ -30,12 +30,13 @@ bool bindSocket(const QString& path) {
     return bound;
 }
 
-void writeHelper(const QString& path, QFile::Permissions permissions) {
-    QFile helper(path);
-    QVERIFY(helper.open(QIODevice::WriteOnly));
-    helper.write("#!/bin/sh\nexit 1\n");
-    helper.close();
-    QVERIFY(helper.setPermissions(permissions));
+// A small shell script at `path`, with `permissions`.
+void writeFile(const QString& path, QFile::Permissions permissions) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("#!/bin/sh\nexit 1\n");
+    file.close();
+    QVERIFY(file.setPermissions(permissions));
 }
 
 } // namespace
@@ -79,20 +80,19 @@ private slots:
     }
 
     void aSessionBusIsFoundWhereDBusWouldFindIt_data() {
-        QTest::addColumn<QString>("place");
-        QTest::addColumn<bool>("findable");
-        QTest::newRow("nothing") << "" << false;
-        QTest::newRow("address") << "address" << true;
-        QTest::newRow("empty address") << "empty address" << false;
-        QTest::newRow("user bus socket") << "user bus socket" << true;
-        QTest::newRow("user bus plain file") << "user bus plain file" << false;
-        QTest::newRow("helper in its folder") << "helper in its folder" << true;
-        QTest::newRow("helper on PATH") << "helper on PATH" << true;
-        QTest::newRow("helper not executable") << "helper not executable" << false;
-        QTest::newRow("helper a folder") << "helper a folder" << false;
+        QTest::addColumn<bool>("findable"); // the row names where the bus is
+        QTest::newRow("nothing") << false;
+        QTest::newRow("address") << true;
+        QTest::newRow("empty address") << false;
+        QTest::newRow("user bus socket") << true;
+        QTest::newRow("user bus plain file") << false;
+        QTest::newRow("helper in its folder") << true;
+        QTest::newRow("helper on PATH") << true;
+        QTest::newRow("helper not executable") << false;
+        QTest::newRow("helper a folder") << false;
     }
     void aSessionBusIsFoundWhereDBusWouldFindIt() {
-        QFETCH(QString, place);
+        const QByteArray place = QTest::currentDataTag();
         QFETCH(bool, findable);
         const auto executable = QFile::ReadOwner | QFile::ExeOwner;
         if (place == "address")
@@ -102,13 +102,13 @@ private slots:
         else if (place == "user bus socket")
             QVERIFY(bindSocket(m_runtime + "/bus"));
         else if (place == "user bus plain file")
-            writeHelper(m_runtime + "/bus", QFile::ReadOwner | QFile::WriteOwner);
+            writeFile(m_runtime + "/bus", QFile::ReadOwner | QFile::WriteOwner);
         else if (place == "helper in its folder")
-            writeHelper(m_tools + "/dbus-launch", executable);
+            writeFile(m_tools + "/dbus-launch", executable);
         else if (place == "helper on PATH")
-            writeHelper(m_onPath + "/dbus-launch", executable);
+            writeFile(m_onPath + "/dbus-launch", executable);
         else if (place == "helper not executable")
-            writeHelper(m_onPath + "/dbus-launch", QFile::ReadOwner);
+            writeFile(m_onPath + "/dbus-launch", QFile::ReadOwner);
         else if (place == "helper a folder")
             QVERIFY(QDir().mkpath(m_onPath + "/dbus-launch"));
         QCOMPARE(sessionBusFindable(QFile::encodeName(m_tools).toStdString()), findable);
