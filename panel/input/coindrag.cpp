@@ -159,6 +159,7 @@ void CoinDrag::end(DragEnd reason, QPoint releaseGlobalPos) {
         break;
     case DragEnd::PointerLost:
         forgetPress(m_window);
+        forgetPointerOver(m_window);
         break;
     case DragEnd::Escape:
     case DragEnd::LostRelease:

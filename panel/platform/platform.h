@@ -60,3 +60,11 @@ bool losesPointer(const QWidget* widget, const QObject* watched, const QEvent* e
 // sending every pointer event, and taking the pointer's shape, from the
 // widget that was pressed.
 void forgetPress(QWidget* widget);
+
+// After a popup took the pointer from `widget`'s window in the middle of a
+// drag, or the window lost it otherwise: the toolkit is told the pointer left
+// the window. A release that reaches the window while a popup opens is
+// handed to the popup, and the toolkit never tells the control the drag began
+// on that the pointer left it; the window would keep that control's pointer
+// shape everywhere until the pointer crossed another control.
+void forgetPointerOver(QWidget* widget);

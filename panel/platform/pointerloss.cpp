@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QWidget>
 #include <QWindow>
+#include <qpa/qwindowsysteminterface.h>
 
 bool losesPointer(const QWidget* widget, const QObject* watched, const QEvent* event) {
     const QWidget* window = widget->window();
@@ -43,4 +44,13 @@ void forgetPress(QWidget* widget) {
                             button, Qt::NoButton, {});
         QCoreApplication::sendEvent(handle, &release);
     }
+}
+
+void forgetPointerOver(QWidget* widget) {
+    // As the window system would say it: the toolkit then takes the leave
+    // from the control it last sent the pointer to, and the window's pointer
+    // shape from the window. The next motion over the window enters it again.
+    if (QWindow* handle = widget->window()->windowHandle())
+        QWindowSystemInterface::handleLeaveEvent<QWindowSystemInterface::SynchronousDelivery>(
+            handle);
 }

@@ -121,26 +121,39 @@ def test():
         fresh()
         at(BARE)
         arrow = wait_for("a pointer image", s.pointer_image)
+        at(layout.centre("img5c"))
+        coin_pointer = wait_for("a coin's pointer", lambda: s.pointer_image() != arrow and
+                                s.pointer_image())
         pay("img5c")  # what 5 cents of credit look like on the display
         steady()
         five_cents = looks()
 
         # --- A drag cut short --------------------------------------------
         # The Menu key on the focused change box, the dollar over the slot.
-        fresh()
-        click(change)
-        grab("img1d")
-        type_key("Menu")
-        wait_for("the change box's menu", menu_open)
-        s.button(False)
-        click(BARE)
-        wait_for("the menu to close", lambda: not menu_open())
-        expect("the pointer to be the arrow again after the menu took a drag's release",
-               pointer_is_arrow)
-        pay("img5c")
-        credit_is(five_cents, "after the menu took a drag's release, the next coin was not "
-                  "the one credited")
-        print("drag cut short by the context menu: done")
+        # The release comes once the menu shows, and so goes to the menu; or
+        # it comes with the key, before the menu has taken the pointer, and
+        # reaches the window while the menu opens.
+        for release, when in ((False, "once the menu shows"), (True, "with the Menu key")):
+            fresh()
+            click(change)
+            grab("img1d")
+            type_key("Menu")
+            if release:
+                s.button(False)
+            wait_for("the change box's menu", menu_open)
+            if not release:
+                s.button(False)
+            click(BARE)
+            wait_for("the menu to close", lambda: not menu_open())
+            expect(f"the pointer to be the arrow again after a drag's release {when}",
+                   pointer_is_arrow)
+            at(layout.centre("img5c"))
+            expect(f"the coin's own pointer over a coin after a drag's release {when}",
+                   lambda: s.pointer_image() == coin_pointer)
+            pay("img5c")
+            credit_is(five_cents, f"after the menu opened on a drag, its release {when}, "
+                      "the next coin was not the one credited")
+            print(f"drag cut short by the context menu, the release {when}: done")
 
         # The window unmapped and mapped again.
         fresh()
