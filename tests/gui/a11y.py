@@ -206,7 +206,7 @@ def play(nodes):
     do(lemon, "Press")
     heard("the change", lambda: text_of(change) == "$0.50")
     heard("the change announced", lambda: announced("Change", "$0.50"))
-    heard("the display back at the idle message", lambda: text_of(display) == IDLE, 3)
+    heard("the display back at the idle message", lambda: text_of(display) == IDLE, 10)
     if display.parent.name != "Display":
         fail(f"the display's name became {display.parent.name!r}")
     print("bought Lemon through its Press action: change $0.50 read and announced")

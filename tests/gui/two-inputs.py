@@ -68,8 +68,10 @@ class Run:
     def display(self):
         return self.app.look(DISPLAY_BOX)
 
-    def shows(self, picture, what, timeout=4.0):
-        wait_for(what, lambda: self.display() == picture, timeout)
+    def shows(self, picture, what):
+        # A busy machine can hold the display's tick back for seconds; a
+        # wrong amount never turns into this one, however long the wait.
+        wait_for(what, lambda: self.display() == picture)
         time.sleep(0.6)  # a tick later, still
         if self.display() != picture:
             fail(what + " did not stay")
@@ -117,7 +119,9 @@ def drag_ended_by_another_press(run, start, other, lift, where):
     wait_for("the drag's pointer", lambda: s.pointer_image() != run.arrow)
     other()
     run.mouse.move(where)
-    wait_for("the pointer restored at once", lambda: s.pointer_image() == run.arrow, 2)
+    # Restored before the drag's own input lets go: that is what "at once"
+    # means here, whatever time a busy machine takes to get there.
+    wait_for("the pointer restored at once", lambda: s.pointer_image() == run.arrow)
     lift()
     time.sleep(0.6)
     if where == MONEY_BACK:  # paid back: the next coin is all the credit
