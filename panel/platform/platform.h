@@ -65,6 +65,7 @@ void forgetPress(QWidget* widget);
 // drag, or the window lost it otherwise: the toolkit is told the pointer left
 // the window. A release that reaches the window while a popup opens is
 // handed to the popup, and the toolkit never tells the control the drag began
-// on that the pointer left it; the window would keep that control's pointer
-// shape everywhere until the pointer crossed another control.
+// on that the pointer left it; the window would show that control's pointer
+// shape, or after a move none of its own, until the pointer crossed another
+// control.
 void forgetPointerOver(QWidget* widget);
