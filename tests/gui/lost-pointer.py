@@ -122,8 +122,8 @@ def test():
         at(BARE)
         arrow = wait_for("a pointer image", s.pointer_image)
         at(layout.centre("img5c"))
-        coin_pointer = wait_for("a coin's pointer", lambda: s.pointer_image() != arrow and
-                                s.pointer_image())
+        coin_pointer = wait_for("a coin's pointer",
+                                lambda: (image := s.pointer_image()) != arrow and image)
         pay("img5c")  # what 5 cents of credit look like on the display
         steady()
         five_cents = looks()
@@ -133,15 +133,15 @@ def test():
         # The release comes once the menu shows, and so goes to the menu; or
         # it comes with the key, before the menu has taken the pointer, and
         # reaches the window while the menu opens.
-        for release, when in ((False, "once the menu shows"), (True, "with the Menu key")):
+        for with_key, when in ((False, "once the menu shows"), (True, "with the Menu key")):
             fresh()
             click(change)
             grab("img1d")
             type_key("Menu")
-            if release:
+            if with_key:
                 s.button(False)
             wait_for("the change box's menu", menu_open)
-            if not release:
+            if not with_key:
                 s.button(False)
             click(BARE)
             wait_for("the menu to close", lambda: not menu_open())
