@@ -11,6 +11,7 @@
 # - scripts/deps, for a user who may not use sudo (or has none, or needs a
 #   password and has no terminal), stops and says so, and the command it
 #   gives to run instead installs what it would have installed itself.
+# - scripts/deps --installed names what its installs added, for the clean-up.
 # Usage: commands.sh SOURCE-DIR
 set -euo pipefail
 SRC=$(realpath "$1")
@@ -143,4 +144,31 @@ none|may not use sudo
 absent|no sudo
 password|no terminal
 EOF
+# What scripts/deps installed, for the clean-up: every package its own
+# transactions added, from the log and its rotated copies, by the names
+# dpkg knows; not what other installs added, nor what it upgraded.
+logged="Commandline: apt-get -o DPkg::Lock::Timeout=900 install -y -qq --no-install-recommends"
+cat >"$WORK/history.log" <<EOF
+Start-Date: 2027-01-01  10:00:00
+Commandline: apt-get install -y hello
+Install: hello:amd64 (2.10-3), libother:amd64 (1.0, automatic)
+End-Date: 2027-01-01  10:00:05
+
+Start-Date: 2027-01-01  10:01:00
+$logged cmake fonts-noto-core
+Requested-By: tester (1000)
+Install: cmake:amd64 (3.25.1-1), libjsoncpp25:amd64 (1.9.5-4, automatic), fonts-noto-core:amd64 (20201225-1)
+Upgrade: libc6:amd64 (2.36-9, 2.36-9+deb12u1)
+End-Date: 2027-01-01  10:01:30
+EOF
+printf 'Start-Date: 2026-12-01  10:00:00\n%s orca\nInstall: orca:amd64 (43.1-1), speech-dispatcher:amd64 (0.11.4-2, automatic)\nEnd-Date: 2026-12-01  10:00:09\n' \
+    "$logged" | gzip >"$WORK/history.log.1.gz"
+stand_in dpkg 'echo amd64'
+for tool in zcat gzip sort; do ln -s "$(type -P "$tool")" "$BIN/$tool"; done
+touch "$WORK/all-installed"
+in_tree env VM_APT_HISTORY="$WORK/history.log" scripts/deps --installed
+[ "$status" = 0 ] || fail "scripts/deps --installed: status $status: $(cat "$WORK/out")"
+[ "$(paste -sd' ' "$WORK/out")" = "cmake fonts-noto-core libjsoncpp25 orca speech-dispatcher" ] ||
+    fail "scripts/deps --installed: $(paste -sd' ' "$WORK/out")"
+echo "scripts/deps --installed: $(paste -sd' ' "$WORK/out")"
 echo "commands: ok"
