@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 # SPDX-FileCopyrightText: 2026 Orvanel
 # SPDX-License-Identifier: MIT
-"""Checks the arrows between the parts of the program against README.md.
+"""Checks the arrows between the parts of the program against docs/HACKING.md.
 
-The README's layout table names each part (a folder that builds code) and
+Its layout table names each part (a folder that builds code) and
 what it uses: other parts and Qt modules. Every project include in a part's
 sources, and every library its CMakeLists.txt links, must be one of those;
 the arrows must point one way; and every folder that builds a library or a
@@ -20,15 +20,17 @@ import sys
 QT_BELOW = {"Widgets": {"Gui", "Core"}, "Gui": {"Core"}, "Core": set()}
 # Folders whose code may use every part: they are not parts themselves.
 UNCHECKED = {"tests", "bench", "build"}
+# Where the layout table is, below the source folder.
+TABLE = "docs/HACKING.md"
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
 LINKS = re.compile(r"target_link_libraries\(([^)]*)\)", re.DOTALL)
 TARGET = re.compile(r"(?:add_library|add_executable|qt_add_executable)\(\s*([\w-]+)")
 
 
-def read_table(readme):
+def read_table(document):
     """{folder: (used folders, Qt modules)} from the layout table."""
-    text = readme.read_text(encoding="utf-8")
+    text = document.read_text(encoding="utf-8")
     section = text.split("## Layout of the code", 1)[1].split("\n## ", 1)[0]
     parts = {}
     for line in section.splitlines():
@@ -78,19 +80,19 @@ def cycle(parts):
 
 def main():
     root = pathlib.Path(sys.argv[1]).resolve()
-    parts = read_table(root / "README.md")
+    parts = read_table(root / TABLE)
     faults = []
     if not parts:
-        faults.append("README.md: no layout table with a Uses column")
+        faults.append(f"{TABLE}: no layout table with a Uses column")
 
     for folder, (used, _) in parts.items():
         if not (root / folder).is_dir():
-            faults.append(f"README.md: {folder}/ is not a folder")
+            faults.append(f"{TABLE}: {folder}/ is not a folder")
         for other in used - set(parts):
-            faults.append(f"README.md: {folder}/ uses {other}/, which is no part")
+            faults.append(f"{TABLE}: {folder}/ uses {other}/, which is no part")
     ring = cycle(parts)
     if ring:
-        faults.append("README.md: the arrows go round: " + " -> ".join(ring))
+        faults.append(f"{TABLE}: the arrows go round: " + " -> ".join(ring))
 
     # Which part builds each target, and which folders build one at all.
     owner = {}
@@ -100,7 +102,7 @@ def main():
             continue
         targets = TARGET.findall(cmake.read_text(encoding="utf-8"))
         if targets and folder not in parts:
-            faults.append(f"{folder}/ builds {', '.join(targets)} but is not in README.md's table")
+            faults.append(f"{folder}/ builds {', '.join(targets)} but is not in {TABLE}'s table")
         for target in targets:
             owner[target] = folder
 
