@@ -2,8 +2,9 @@
 # SPDX-FileCopyrightText: 2026 Orvanel
 # SPDX-License-Identifier: MIT
 """A coin let go on each edge of the slot, at densities 1 to 3 (the toolkit's
-scale factor on an X server): on the slot's outermost device pixel it counts,
-on the device pixel just outside it does not, exactly as at density 1.
+scale factor on an X server) and at weston's scales 1 and 2: on the slot's
+outermost device pixel it counts, on the device pixel just outside it does
+not, exactly as at density 1.
 
 Whether a drop counted is read from the display: after it a second coin goes
 onto the middle of the slot, and the display stands still on the credit of
@@ -16,9 +17,14 @@ import sys
 
 from Xlib import X
 
-from harness import Layout, Session, fail, main, settled, wait_for
+from harness import Layout, Session, fail, is_colour, main, settled, wait_for
 
 SCALES = (1, 1.25, 1.5, 2, 3)
+WESTON_SCALES = (1, 2)
+# Under weston the window is its own title bar and a 1-pixel border around the
+# panel, on an output of exactly that size: at the top-left corner.
+BAR_H = 30
+BORDER = 1
 COIN = "img1d"
 
 
@@ -37,11 +43,10 @@ def edge_points(box, scale):
             ("bottom", (mx, bottom), True), ("bottom", (mx, bottom + 1), False)]
 
 
-def play(session, program, layout, scale):
-    app = session.start_app(program, env={"QT_SCALE_FACTOR": str(scale)})
-    x0, y0, width, _ = app.geometry()
-    if abs(width - layout.width * scale) > 1:
-        fail(f"at {scale} the window is {width} pixels wide, not {layout.width * scale:g}")
+def play(session, app, layout, scale, corner):
+    """The edge points on `app`, whose panel has its top-left corner at
+    screen point `corner`, in device pixels at `scale`."""
+    x0, y0 = corner
 
     def device(point):
         return (round(x0 + point[0] * scale), round(y0 + point[1] * scale))
@@ -73,9 +78,13 @@ def play(session, program, layout, scale):
         session.button(False)
         wait_for("the display to leave the credit after Money Back", lambda: look() != before)
 
+    def lit():  # the display's green text is up
+        return sum(1 for row in session.grab(*display) for rgb in row
+                   if is_colour(rgb, "green")) > 100 * scale * scale
+    wait_for("the window's display", lit, timeout=30)
     centre = device(layout.centre("imgSlot"))
     drop(centre)
-    one = settled("the display on one coin's credit", look)
+    one = settled("the display on one coin's credit", look, timeout=30)
     drop(centre)
     two = settled("the display on two coins' credit", look)
     if one == two:
@@ -106,7 +115,25 @@ def test():
     layout = Layout(layout_file)
     with Session(screens=["1800x1700x24"]) as session:
         for scale in SCALES:
-            play(session, program, layout, scale)
+            app = session.start_app(program, env={"QT_SCALE_FACTOR": str(scale)})
+            x0, y0, width, _ = app.geometry()
+            if abs(width - layout.width * scale) > 1:
+                fail(f"at {scale} the window is {width} pixels wide, not "
+                     f"{layout.width * scale:g}")
+            play(session, app, layout, scale, (x0, y0))
+    frame_w, frame_h = layout.width + 2 * BORDER, layout.height + BAR_H + BORDER
+    for scale in WESTON_SCALES:
+        w, h = frame_w * scale, frame_h * scale
+        with Session(screens=[f"{w}x{h}x24"]) as session:
+            env = session.start_weston(frame_w, frame_h, scale)
+            # Weston's nested pointer follows the X pointer's moves, clamped
+            # at the output's edges as the X server clamps it: two opposite
+            # corners bring the two into step.
+            session.move(0, 0)
+            session.move(w - 1, h - 1)
+            app = session.start_client(program, env)
+            print(f"weston at scale {scale}:", end=" ")
+            play(session, app, layout, scale, (BORDER * scale, BAR_H * scale))
 
 
 if __name__ == "__main__":
