@@ -82,6 +82,40 @@ private slots:
         QCOMPARE(panel->form.state().marqueeText, IDLE_MESSAGE);
     }
 
+    // At a ratio above 1 the pointer lies between logical pixels: a release
+    // belongs to the window pixel it is in, so the slot's edges are where they
+    // are at ratio 1, to the device pixel.
+    void aReleaseOnTheSlotsEdgeCountsByThePixelItIsIn_data() {
+        // The release at `along` of the slot's size plus `shift` logical pixels.
+        QTest::addColumn<QPointF>("along");
+        QTest::addColumn<QPointF>("shift");
+        QTest::addColumn<bool>("counts");
+        QTest::newRow("left edge") << QPointF(0, 0.5) << QPointF(0, 0) << true;
+        QTest::newRow("half a pixel left of it") << QPointF(0, 0.5) << QPointF(-0.5, 0) << false;
+        QTest::newRow("right column's last half") << QPointF(1, 0.5) << QPointF(-0.5, 0) << true;
+        QTest::newRow("right of it") << QPointF(1, 0.5) << QPointF(0, 0) << false;
+        QTest::newRow("top edge") << QPointF(0.5, 0) << QPointF(0, 0) << true;
+        QTest::newRow("half a pixel above it") << QPointF(0.5, 0) << QPointF(0, -0.5) << false;
+        QTest::newRow("bottom row's last half") << QPointF(0.5, 1) << QPointF(0, -0.5) << true;
+        QTest::newRow("below it") << QPointF(0.5, 1) << QPointF(0, 0) << false;
+    }
+    void aReleaseOnTheSlotsEdgeCountsByThePixelItIsIn() {
+        QFETCH(QPointF, along);
+        QFETCH(QPointF, shift);
+        QFETCH(bool, counts);
+        const QRect slot = panel->control("imgSlot")->geometry();
+        const QPointF at = QPointF(slot.topLeft()) +
+                           QPointF(along.x() * slot.width(), along.y() * slot.height()) + shift;
+        QWidget* coin = panel->control("img1d");
+        QTest::mousePress(coin, Qt::LeftButton, {}, coin->rect().center());
+        panel->moveOver(coin, slot.center());
+        // Where the window system delivers it, the point keeps its fraction.
+        QMouseEvent release(QEvent::MouseButtonRelease, at, panel->form.mapToGlobal(at),
+                            Qt::LeftButton, Qt::NoButton, {});
+        QApplication::sendEvent(panel->form.windowHandle(), &release);
+        QCOMPARE(panel->form.state().credit, counts ? 1.0 : 0.0);
+    }
+
     // The drag image changes on the bare window and on the slot only, and the
     // coin keeps it for its later drags.
     void theDragImageFollowsWhatLiesUnderThePointer() {

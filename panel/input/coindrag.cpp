@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWidget>
+#include <QtMath>
 
 namespace {
 
@@ -89,6 +90,18 @@ DragImage CoinDrag::dragImage(const Coin& coin) const {
     return m_dragImage[coinIndex(coin.source)];
 }
 
+// The window's pixel under the mouse. At a ratio above 1 the pointer lies
+// between logical pixels and belongs to the one it is in, so the slot's edges
+// fall on the device pixels its picture covers. The toolkit rounds the
+// positions it hands on to the widgets; the event the native window takes in,
+// which this sees first, has the exact one, from the window's own corner.
+QPoint CoinDrag::windowPixelOf(const QObject* watched, const QMouseEvent* mouse) const {
+    const QPointF pos = watched->isWindowType()
+                            ? m_window->mapFrom(m_window->window(), mouse->position())
+                            : m_window->mapFromGlobal(mouse->globalPosition());
+    return {qFloor(pos.x()), qFloor(pos.y())};
+}
+
 Under CoinDrag::underPoint(QPoint windowPos) const {
     if (!m_window->rect().contains(windowPos))
         return Under::Outside;
@@ -131,24 +144,23 @@ void CoinDrag::start(QWidget* picture, DropSource source, const QMouseEvent* pre
     qApp->installEventFilter(m_gesture);
 }
 
-void CoinDrag::moveTo(QPoint globalPos) {
+void CoinDrag::moveTo(QPoint windowPos) {
     if (m_drag->coin < 0)
         return;
     DragImage& image = m_dragImage[m_drag->coin];
-    const DragImage next = dragImageOver(underPoint(m_window->mapFromGlobal(globalPos)), image);
+    const DragImage next = dragImageOver(underPoint(windowPos), image);
     if (next != image) {
         image = next;
         QGuiApplication::changeOverrideCursor(dragCursor());
     }
 }
 
-void CoinDrag::end(DragEnd reason, QPoint releaseGlobalPos) {
+void CoinDrag::end(DragEnd reason, QPoint releaseWindowPos) {
     const DropSource source = m_drag->source;
     // What lies under the release is asked before the pointer changes back:
     // once it shows the arrow, the drop has been decided.
-    const bool onSlot = reason == DragEnd::Drop &&
-                        underPoint(m_window->mapFromGlobal(releaseGlobalPos)) == Under::Slot &&
-                        ownsSurfaceAt(m_window, releaseGlobalPos);
+    const bool onSlot = reason == DragEnd::Drop && underPoint(releaseWindowPos) == Under::Slot &&
+                        ownsSurfaceAt(m_window, m_window->mapToGlobal(releaseWindowPos));
     m_drag.reset();
     qApp->removeEventFilter(m_gesture);
     QGuiApplication::restoreOverrideCursor();
@@ -217,7 +229,7 @@ bool CoinDrag::mouseOnSource(QObject* watched, QMouseEvent* mouse) {
     case QEvent::MouseMove:
         if (!m_drag || MouseInput::of(mouse) != m_drag->input)
             return false;
-        moveTo(mouse->globalPosition().toPoint());
+        moveTo(windowPixelOf(watched, mouse));
         return true;
     default: // the drag's release has ended it already
         return false;
@@ -235,7 +247,7 @@ bool CoinDrag::duringDrag(QObject* watched, QEvent* event) {
         // pass on to the source, or a press it hands to another control,
         // still ends the drag.
         if (const std::optional<DragEnd> ending = endingOf(mouse))
-            end(*ending, mouse->globalPosition().toPoint());
+            end(*ending, windowPixelOf(watched, mouse));
         return mouseOnSource(watched, mouse);
     }
     case QEvent::KeyPress:

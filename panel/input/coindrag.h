@@ -80,9 +80,12 @@ private:
     // drag's: a press that starts one, or a move of the drag's own input.
     bool mouseOnSource(QObject* watched, QMouseEvent* mouse);
     void start(QWidget* picture, DropSource source, const QMouseEvent* press);
-    void moveTo(QPoint globalPos);
-    // Ends the drag for `reason`; `releaseGlobalPos` is where a Drop let go.
-    void end(DragEnd reason, QPoint releaseGlobalPos = {});
+    void moveTo(QPoint windowPos);
+    // Ends the drag for `reason`; `releaseWindowPos` is the window's pixel
+    // where a Drop let go.
+    void end(DragEnd reason, QPoint releaseWindowPos = {});
+    // The window's pixel under `mouse`, seen on `watched`.
+    QPoint windowPixelOf(const QObject* watched, const QMouseEvent* mouse) const;
     // The pointer the drag shows now.
     QCursor dragCursor() const;
     // Each pointer, made when first asked for.
