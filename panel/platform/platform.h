@@ -5,6 +5,7 @@
 
 #include <QCursor>
 #include <QImage>
+#include <QMargins>
 #include <QPoint>
 
 class QEvent;
@@ -34,6 +35,12 @@ public:
     // it. Where the window system cannot be asked, the window is taken to be
     // there.
     virtual bool ownsSurfaceAt(const QWindow* window, QPoint globalPos) const;
+
+    // The frame the window manager will put around the top-level `window`
+    // once it is shown, in device-independent pixels, asked before it is:
+    // the toolkit knows it only afterwards, too late to place the window by
+    // it. None where the window system cannot tell.
+    virtual QMargins frameBeforeShown(QWidget* window) const;
 
     // Whether the program draws its own title bar: where the toolkit's frame
     // would offer minimise and maximise and the desktop draws none.

@@ -27,6 +27,10 @@ QCursor WindowSystem::pointer(const QImage& image, QPointF hotSpot, const QScree
     return QCursor(QPixmap::fromImage(image), qRound(device.x()), qRound(device.y()));
 }
 
+QMargins WindowSystem::frameBeforeShown(QWidget*) const {
+    return {};
+}
+
 bool WindowSystem::ownsSurfaceAt(const QWindow*, QPoint) const {
     return true;
 }

@@ -7,13 +7,20 @@
 // without it, the window is taken to lie there.
 #if VM_HAVE_XCB
 #include <QGuiApplication>
+#include <QThread>
+#include <QWidget>
 #include <QWindow>
 #include <QtGui/private/qhighdpiscaling_p.h>
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
+#include <array>
+#include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -48,6 +55,41 @@ bool windowAt(xcb_connection_t* connection, xcb_window_t own, QPoint nativePos) 
     return false;
 }
 
+xcb_atom_t atomNamed(xcb_connection_t* connection, const char* name) {
+    const ReplyPtr<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 1, static_cast<uint16_t>(std::strlen(name)), name),
+        nullptr));
+    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+
+// Whether the window manager running now lists `atom` among what it does.
+bool managerSupports(xcb_connection_t* connection, xcb_window_t root, xcb_atom_t atom) {
+    const xcb_atom_t supported = atomNamed(connection, "_NET_SUPPORTED");
+    if (supported == XCB_ATOM_NONE || atom == XCB_ATOM_NONE)
+        return false;
+    const ReplyPtr<xcb_get_property_reply_t> list(xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, root, supported, XCB_ATOM_ATOM, 0, 4096),
+        nullptr));
+    if (!list || list->format != 32)
+        return false;
+    const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(list.get()));
+    const int count = xcb_get_property_value_length(list.get()) / 4;
+    return std::find(atoms, atoms + count, atom) != atoms + count;
+}
+
+// _NET_FRAME_EXTENTS of `window` (left, right, top, bottom), once it is set.
+std::optional<std::array<uint32_t, 4>> frameExtents(xcb_connection_t* connection,
+                                                    xcb_window_t window, xcb_atom_t extents) {
+    const ReplyPtr<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, window, extents, XCB_ATOM_CARDINAL, 0, 4),
+        nullptr));
+    if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) != 16)
+        return std::nullopt;
+    std::array<uint32_t, 4> sides{};
+    std::memcpy(sides.data(), xcb_get_property_value(reply.get()), sizeof sides);
+    return sides;
+}
+
 // The X server shows a pointer's pixels as they are and takes its hot spot
 // among them, whatever ratio the picture carries; it counts the screen in
 // device pixels, each screen from its own top-left corner at its own ratio.
@@ -60,6 +102,43 @@ public:
         const QPoint native =
             QHighDpi::toNativeGlobalPosition(QPointF(globalPos), window).toPoint();
         return windowAt(x11->connection(), static_cast<xcb_window_t>(window->winId()), native);
+    }
+
+    // A window manager that supports it answers _NET_REQUEST_FRAME_EXTENTS
+    // for a window not yet mapped by setting the window's _NET_FRAME_EXTENTS
+    // to the frame it would give it. The answer takes one round trip through
+    // the window manager; one that never comes costs at most the wait below.
+    QMargins frameBeforeShown(QWidget* window) const override {
+        auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+        xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+        if (!connection || !window->isWindow() || window->isVisible())
+            return {};
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+        const xcb_atom_t request = atomNamed(connection, "_NET_REQUEST_FRAME_EXTENTS");
+        const xcb_atom_t extents = atomNamed(connection, "_NET_FRAME_EXTENTS");
+        if (extents == XCB_ATOM_NONE || !managerSupports(connection, root, request))
+            return {};
+        const auto own = static_cast<xcb_window_t>(window->winId()); // made now, not mapped
+        xcb_client_message_event_t message{};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = own;
+        message.type = request;
+        xcb_send_event(connection, 0, root,
+                       XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                       reinterpret_cast<const char*>(&message));
+        xcb_flush(connection);
+        using namespace std::chrono;
+        const auto deadline = steady_clock::now() + milliseconds(100);
+        std::optional<std::array<uint32_t, 4>> sides;
+        while (!(sides = frameExtents(connection, own, extents)) && steady_clock::now() < deadline)
+            QThread::usleep(200);
+        if (!sides)
+            return {};
+        const qreal ratio = window->windowHandle() ? window->windowHandle()->devicePixelRatio() : 1;
+        const auto logical = [ratio](uint32_t side) { return qRound(side / ratio); };
+        return {logical((*sides)[0]), logical((*sides)[2]), logical((*sides)[1]),
+                logical((*sides)[3])};
     }
 };
 

@@ -15,6 +15,7 @@
 #include "panel/art/windowbackground.h"
 #include "panel/art/windowicon.h"
 #include "panel/input/coindrag.h"
+#include "panel/platform/platform.h"
 #include "panel/widgets/captionbutton.h"
 #include "panel/widgets/changebox.h"
 #include "panel/widgets/focusring.h"
@@ -153,12 +154,18 @@ void MachineWindow::placeOnScreen() {
     const QScreen* on = screen();
     if (!on)
         return;
-    // Centred; where the screen is too small for that, the title bar and the
-    // left edge stay on it, and the rest runs off the right and the bottom.
+    // Centred as the user sees it, with its frame; where the screen is too
+    // small for that, the title bar and the left edge stay on it, and the
+    // rest runs off the right and the bottom.
     const QRect room = on->availableGeometry();
-    QRect placed(QPoint(), frameGeometry().size());
+    const QMargins frame = WindowSystem::current().frameBeforeShown(this);
+    QRect placed(QPoint(), frameGeometry().size().grownBy(frame));
     placed.moveCenter(room.center());
-    move(qMax(placed.left(), room.left()), qMax(placed.top(), room.top()));
+    const QPoint at(qMax(placed.left(), room.left()), qMax(placed.top(), room.top()));
+    if (frame.isNull())
+        move(at); // the frame's corner, where the window manager puts it
+    else          // the window itself, inside the frame it was told of
+        windowHandle()->setPosition(at + QPoint(frame.left(), frame.top()));
 }
 
 MachineWindow::~MachineWindow() {

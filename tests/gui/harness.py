@@ -712,6 +712,20 @@ class Session:
                  lambda: app.window.get_attributes().map_state == X.IsViewable)
         return app
 
+    def start_window_manager(self, args):
+        """A window manager (`args`, e.g. ["openbox"]) on the X server, once it
+        has said on the root window that it manages it."""
+        env = self.env({"HOME": self.work})
+        self.window_manager = self.spawn(args, "window-manager.log", env=env)
+        root = self.display.screen().root
+        check = self.display.intern_atom("_NET_SUPPORTING_WM_CHECK")
+
+        def managed():
+            if self.window_manager.poll() is not None:
+                fail(f"{args[0]} ended: " + open(self.path("window-manager.log")).read())
+            return root.get_full_property(check, 0)
+        wait_for(f"{args[0]} to manage the screen", managed, timeout=15)
+
     def start_weston(self, width, height, scale=1, settings=()):
         """A weston compositor nested in the X server, its output `width` x
         `height` logical pixels at `scale`, at the screen's top-left corner;
