@@ -37,7 +37,9 @@ for tool in cmake ctest apt-get; do stand_in "$tool"; done
 stand_in vending-machine
 mv "$BIN/vending-machine" "$TREE/build/release/app/"
 # Every package missing, or every one installed.
-stand_in dpkg-query '[ -e "'"$WORK"'/all-installed" ] && printf installed; exit 0'
+stand_in dpkg-query '[ -e "'"$WORK"'/all-installed" ] || exit 0
+format=$2 && shift 2
+for pkg; do case "$format" in *Package*) printf "%s\tinstalled\n" "$pkg" ;; *) printf installed ;; esac; done'
 stand_in id 'case "$1" in -u) echo 1000 ;; -un) echo tester ;; *) exec /usr/bin/id "$@" ;; esac'
 # sudo as the rules in $WORK/sudo-rule have it: none (not in sudoers),
 # password, or nopasswd.
