@@ -1,29 +1,141 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: 2026 Orvanel
 # SPDX-License-Identifier: MIT
-# assets/render makes every committed picture, byte for byte, and nothing
-# else: it renders into a scratch directory and the two sets must agree.
+# The committed pictures are what assets/render makes of the SVG sources, and
+# nothing else: it renders into a scratch directory and the two sets must
+# hold the same files.
+#
+# With the renderer that made the committed pictures (the librsvg and
+# ImageMagick versions in assets/rendered-with), every file is the same byte
+# for byte. Any renderer is held to a tolerance, picture by picture and frame
+# by frame, because other versions anti-alias edges, compress and pick
+# palettes a few levels apart, and lay text out a little differently
+# (librsvg 2.60 sets the stand's squeezed lettering about 3 % wider than
+# 2.54 does, up to 5 pixels at the ends of its sign):
+#   - the same format, size and number of frames; an icon or pointer has the
+#     same header and directory entry (size, colour count, hot spot);
+#   - both pictures are flattened on magenta, so that a change of
+#     transparency shows as one of colour, and compared channel by channel;
+#   - away from text, blurred by 0.7 pixel, no pixel differs by more than
+#     OUTSIDE_TEXT (other renderers stay under 4 %);
+#   - on text (where the source's text is drawn, widened by 1 % of the width
+#     and a pixel), blurred by 1 % of the width, no pixel differs by more than
+#     ON_TEXT (librsvg 2.60's wider lettering: 17 %).
+# A colour changed or a shape moved by a pixel or more goes past these; the
+# artwork_check_catches test proves it.
 # Usage: rendered.sh ASSETS-DIRECTORY
 set -euo pipefail
+
+OUTSIDE_TEXT=12
+ON_TEXT=25
 
 assets=$(cd "$1" && pwd)
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
-"$assets/render" "$scratch" >/dev/null
+if command -v magick >/dev/null 2>&1; then
+    im=(magick) identify=(magick identify) # ImageMagick 7
+else
+    im=(convert) identify=(identify) # ImageMagick 6
+fi
+
+"$assets/render" "$scratch/rendered" >/dev/null
+
+# The same pictures with the sources' text taken out show where text lies.
+mkdir "$scratch/textless"
+cp -r "$assets/render" "$assets/src" "$scratch/textless/"
+python3 - "$scratch"/textless/src/*.svg <<'PY'
+import re, sys
+for path in sys.argv[1:]:
+    with open(path, encoding="utf-8") as f:
+        svg = f.read()
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(re.sub(r"<text\b.*?</text>", "", svg, flags=re.S))
+PY
+"$scratch/textless/render" "$scratch/textless/out" >/dev/null
 
 status=0
 # Everything in assets/ except the sources, the script and the text files.
 committed=$(cd "$assets" && find . -type f ! -path './src/*' ! -name render ! -name '*.md' \
     ! -name CMakeLists.txt | sort)
-rendered=$(cd "$scratch" && find . -type f | sort)
+rendered=$(cd "$scratch/rendered" && find . -type f | sort)
 while read -r file; do
-    [ -f "$scratch/$file" ] || { echo "FAIL: $file is committed but not rendered" >&2; status=1; continue; }
-    cmp -s "$assets/$file" "$scratch/$file" ||
-        { echo "FAIL: $file differs from its rendering" >&2; status=1; }
+    [ -f "$scratch/rendered/$file" ] || { echo "FAIL: $file is committed but not rendered" >&2; status=1; }
 done <<<"$committed"
 while read -r file; do
     [ -f "$assets/$file" ] || { echo "FAIL: $file is rendered but not committed" >&2; status=1; }
 done <<<"$rendered"
-[ "$status" = 0 ] && echo "rendered: $(wc -l <<<"$rendered") files match"
+
+if cmp -s "$assets/rendered-with" "$scratch/rendered/rendered-with"; then
+    while read -r file; do
+        [ -f "$scratch/rendered/$file" ] || continue
+        cmp -s "$assets/$file" "$scratch/rendered/$file" ||
+            { echo "FAIL: $file differs from its rendering byte for byte" >&2; status=1; }
+    done <<<"$committed"
+    echo "rendered: the renderer that made the pictures ($(paste -sd, "$assets/rendered-with" |
+        sed 's/,/, /g')) made them again byte for byte"
+else
+    echo "rendered: made by $(paste -sd, "$assets/rendered-with" | sed 's/,/, /g'), rendered by" \
+        "$(paste -sd, "$scratch/rendered/rendered-with" | sed 's/,/, /g'): compared within the tolerance only"
+fi
+
+# max PICTURE: the largest value of a grey picture, in per cent.
+max() { "${im[@]}" "$1" -format '%[fx:round(maxima*1000)/10]' info:; }
+# over LIMIT VALUE: whether VALUE (per cent) is above LIMIT.
+over() { awk -v l="$1" -v v="$2" 'BEGIN { exit !(v > l) }'; }
+
+# similar FILE: the committed and the rendered FILE agree within the tolerance.
+similar() {
+    local c="$assets/$1" r="$scratch/rendered/$1" t="$scratch/textless/out/$1" d="$scratch/diff"
+    local shape_c shape_r frames width frame outside on blur
+    shape_c=$("${identify[@]}" -format '%m %w %h\n' "$c" 2>/dev/null) || true
+    shape_r=$("${identify[@]}" -format '%m %w %h\n' "$r" 2>/dev/null) || true
+    if [ -z "$shape_c" ] || [ "$shape_c" != "$shape_r" ]; then
+        echo "FAIL: $1 is $(tr '\n' ' ' <<<"$shape_c")but renders as $(tr '\n' ' ' <<<"$shape_r")" >&2
+        return 1
+    fi
+    case $1 in
+    *.ico | *.cur)
+        cmp -s -n 14 "$c" "$r" ||
+            { echo "FAIL: $1's icon header or directory entry differs from its rendering's" >&2 && return 1; } ;;
+    esac
+    frames=$(wc -l <<<"$shape_c")
+    width=$(head -n1 <<<"$shape_c" | cut -d' ' -f2)
+    blur=$(awk -v w="$width" 'BEGIN { printf "%.2f", w / 100 }')
+    flat=(-background magenta -flatten -alpha off)
+    for ((frame = 0; frame < frames; frame++)); do
+        # Where text lies: the pixels that text changes, widened.
+        "${im[@]}" \( "$r[$frame]" "${flat[@]}" \) \( "$t[$frame]" "${flat[@]}" \) \
+            -compose difference -composite -separate -evaluate-sequence max -threshold 3% \
+            -morphology Dilate "Disk:$((width / 100 + 1))" "$d-text.png"
+        "${im[@]}" \( "$c[$frame]" "${flat[@]}" -blur 0x0.7 \) \( "$r[$frame]" "${flat[@]}" -blur 0x0.7 \) \
+            -compose difference -composite -separate -evaluate-sequence max \
+            \( "$d-text.png" -negate \) -compose multiply -composite "$d-outside.png"
+        "${im[@]}" \( "$c[$frame]" "${flat[@]}" -blur "0x$blur" \) \( "$r[$frame]" "${flat[@]}" -blur "0x$blur" \) \
+            -compose difference -composite -separate -evaluate-sequence max \
+            "$d-text.png" -compose multiply -composite "$d-on.png"
+        outside=$(max "$d-outside.png")
+        on=$(max "$d-on.png")
+        if over "$OUTSIDE_TEXT" "$outside" || over "$ON_TEXT" "$on"; then
+            echo "FAIL: $1 (frame $frame) differs from its rendering by up to $outside % away from" \
+                "text (at most $OUTSIDE_TEXT %) and $on % on text (at most $ON_TEXT %)" >&2
+            return 1
+        fi
+        [ -z "${VERBOSE:-}" ] || echo "$1 frame $frame: $outside % away from text, $on % on text"
+    done
+}
+
+pictures=0
+while read -r file; do
+    [ -f "$scratch/rendered/$file" ] || continue
+    case $file in
+    *.jpg | *.gif | *.png | *.ico | *.cur)
+        similar "$file" || status=1
+        pictures=$((pictures + 1))
+        ;;
+    *) cmp -s "$assets/$file" "$scratch/rendered/$file" || [ "${file##*/}" = rendered-with ] ||
+        { echo "FAIL: $file differs from its rendering" >&2; status=1; } ;;
+    esac
+done <<<"$committed"
+[ "$status" = 0 ] && echo "rendered: $(wc -l <<<"$rendered") files match, $pictures pictures within the tolerance"
 exit "$status"
