@@ -26,8 +26,8 @@
 # Usage: rendered.sh ASSETS-DIRECTORY
 set -euo pipefail
 
-OUTSIDE_TEXT=12
-ON_TEXT=25
+OUTSIDE_TEXT=8
+ON_TEXT=3
 
 assets=$(cd "$1" && pwd)
 scratch=$(mktemp -d)
@@ -67,13 +67,15 @@ while read -r file; do
 done <<<"$rendered"
 
 if cmp -s "$assets/rendered-with" "$scratch/rendered/rendered-with"; then
+    differ=0
     while read -r file; do
         [ -f "$scratch/rendered/$file" ] || continue
         cmp -s "$assets/$file" "$scratch/rendered/$file" ||
-            { echo "FAIL: $file differs from its rendering byte for byte" >&2; status=1; }
+            { echo "FAIL: $file differs from its rendering byte for byte" >&2; differ=1; }
     done <<<"$committed"
-    echo "rendered: the renderer that made the pictures ($(paste -sd, "$assets/rendered-with" |
-        sed 's/,/, /g')) made them again byte for byte"
+    status=$((status | differ))
+    [ "$differ" = 1 ] || echo "rendered: the renderer that made the pictures ($(paste -sd, \
+        "$assets/rendered-with" | sed 's/,/, /g')) made them again byte for byte"
 else
     echo "rendered: made by $(paste -sd, "$assets/rendered-with" | sed 's/,/, /g'), rendered by" \
         "$(paste -sd, "$scratch/rendered/rendered-with" | sed 's/,/, /g'): compared within the tolerance only"
@@ -84,44 +86,66 @@ max() { "${im[@]}" "$1" -format '%[fx:round(maxima*1000)/10]' info:; }
 # over LIMIT VALUE: whether VALUE (per cent) is above LIMIT.
 over() { awk -v l="$1" -v v="$2" 'BEGIN { exit !(v > l) }'; }
 
+# means PICTURE GEOMETRY: the mean of each channel of PICTURE in GEOMETRY, in per cent.
+means() {
+    "${im[@]}" "$1" -crop "$2" +repage \
+        -format '%[fx:mean.r*100] %[fx:mean.g*100] %[fx:mean.b*100]' info:
+}
+
 # similar FILE: the committed and the rendered FILE agree within the tolerance.
 similar() {
-    local c="$assets/$1" r="$scratch/rendered/$1" t="$scratch/textless/out/$1" d="$scratch/diff"
-    local shape_c shape_r frames width frame outside on blur
+    local f=$1 c="$assets/$1" r="$scratch/rendered/$1" t="$scratch/textless/out/$1" d="$scratch/diff"
+    local a b shape_c shape_r frames width frame outside region worst
     shape_c=$("${identify[@]}" -format '%m %w %h\n' "$c" 2>/dev/null) || true
     shape_r=$("${identify[@]}" -format '%m %w %h\n' "$r" 2>/dev/null) || true
     if [ -z "$shape_c" ] || [ "$shape_c" != "$shape_r" ]; then
-        echo "FAIL: $1 is $(tr '\n' ' ' <<<"$shape_c")but renders as $(tr '\n' ' ' <<<"$shape_r")" >&2
+        echo "FAIL: $f is $(tr '\n' ' ' <<<"$shape_c")but renders as $(tr '\n' ' ' <<<"$shape_r")" >&2
         return 1
     fi
-    case $1 in
+    case $f in
     *.ico | *.cur)
         cmp -s -n 14 "$c" "$r" ||
-            { echo "FAIL: $1's icon header or directory entry differs from its rendering's" >&2 && return 1; } ;;
+            { echo "FAIL: $f's icon header or directory entry differs from its rendering's" >&2 && return 1; } ;;
     esac
     frames=$(wc -l <<<"$shape_c")
     width=$(head -n1 <<<"$shape_c" | cut -d' ' -f2)
-    blur=$(awk -v w="$width" 'BEGIN { printf "%.2f", w / 100 }')
     flat=(-background magenta -flatten -alpha off)
     for ((frame = 0; frame < frames; frame++)); do
-        # Where text lies: the pixels that text changes, widened.
-        "${im[@]}" \( "$r[$frame]" "${flat[@]}" \) \( "$t[$frame]" "${flat[@]}" \) \
-            -compose difference -composite -separate -evaluate-sequence max -threshold 3% \
-            -morphology Dilate "Disk:$((width / 100 + 1))" "$d-text.png"
+        # Where text may lie otherwise: the pixels that text changes, widened.
+        if [ "$f" = ./stand.jpg ] || [ "$f" = ./stand@2x.jpg ]; then
+            "${im[@]}" \( "$r[$frame]" "${flat[@]}" \) \( "$t[$frame]" "${flat[@]}" \) \
+                -compose difference -composite -separate -evaluate-sequence max -threshold 3% \
+                -morphology Dilate "Disk:$((width / 100 + 1))" "$d-text.png"
+        else
+            "${im[@]}" "$c[$frame]" -alpha off -fill black -colorize 100 "$d-text.png"
+        fi
         "${im[@]}" \( "$c[$frame]" "${flat[@]}" -blur 0x0.7 \) \( "$r[$frame]" "${flat[@]}" -blur 0x0.7 \) \
             -compose difference -composite -separate -evaluate-sequence max \
             \( "$d-text.png" -negate \) -compose multiply -composite "$d-outside.png"
-        "${im[@]}" \( "$c[$frame]" "${flat[@]}" -blur "0x$blur" \) \( "$r[$frame]" "${flat[@]}" -blur "0x$blur" \) \
-            -compose difference -composite -separate -evaluate-sequence max \
-            "$d-text.png" -compose multiply -composite "$d-on.png"
         outside=$(max "$d-outside.png")
-        on=$(max "$d-on.png")
-        if over "$OUTSIDE_TEXT" "$outside" || over "$ON_TEXT" "$on"; then
-            echo "FAIL: $1 (frame $frame) differs from its rendering by up to $outside % away from" \
-                "text (at most $OUTSIDE_TEXT %) and $on % on text (at most $ON_TEXT %)" >&2
+        if over "$OUTSIDE_TEXT" "$outside"; then
+            echo "FAIL: $f (frame $frame) differs from its rendering by up to $outside %" \
+                "in a channel, away from text (at most $OUTSIDE_TEXT %)" >&2
             return 1
         fi
-        [ -z "${VERBOSE:-}" ] || echo "$1 frame $frame: $outside % away from text, $on % on text"
+        # Each stretch of text keeps its colours: the mean of each channel
+        # over its bounding box.
+        worst=0
+        while read -r region; do
+            a=$(means "$c[$frame]" "$region")
+            b=$(means "$r[$frame]" "$region")
+            worst=$(awk -v w="$worst" -v a="$a" -v b="$b" 'BEGIN {
+                split(a, x, " "); split(b, y, " ")
+                for (i = 1; i <= 3; i++) { d = x[i] - y[i]; if (d < 0) d = -d; if (d > w) w = d }
+                printf "%.1f", w }')
+        done < <("${im[@]}" "$d-text.png" -define connected-components:verbose=true \
+            -connected-components 8 null: | awk '$NF !~ /\(0(,0,0)?\)$/ && $2 ~ /x/ { print $2 }')
+        if over "$ON_TEXT" "$worst"; then
+            echo "FAIL: $f (frame $frame): a stretch of its text differs from its rendering by" \
+                "$worst % in a channel's mean (at most $ON_TEXT %)" >&2
+            return 1
+        fi
+        [ -z "${VERBOSE:-}" ] || echo "$f frame $frame: $outside % away from text, $worst % on text"
     done
 }
 
