@@ -14,20 +14,21 @@
 # 2.54 does, up to 5 pixels at the ends of its sign):
 #   - the same format, size and number of frames; an icon or pointer has the
 #     same header and directory entry (size, colour count, hot spot);
-#   - both pictures are flattened on magenta, so that a change of
-#     transparency shows as one of colour, and compared channel by channel;
-#   - away from text, blurred by 0.7 pixel, no pixel differs by more than
-#     OUTSIDE_TEXT (other renderers stay under 4 %);
-#   - on text (where the source's text is drawn, widened by 1 % of the width
-#     and a pixel), blurred by 1 % of the width, no pixel differs by more than
-#     ON_TEXT (librsvg 2.60's wider lettering: 17 %).
-# A colour changed or a shape moved by a pixel or more goes past these; the
-# artwork_check_catches test proves it.
+#   - both flattened on magenta, so that a change of transparency shows as
+#     one of colour, and blurred by 0.7 pixel, no pixel differs by more than
+#     OUTSIDE_TEXT in any channel (librsvg 2.60 with ImageMagick 7: 3.5 %);
+#   - the stand alone may move its text: there the check leaves out where
+#     the source's text is drawn (widened by 1 % of the width and a pixel),
+#     and holds each stretch of it to its colours instead: over the stretch's
+#     bounding box, no channel's mean differs by more than ON_TEXT (librsvg
+#     2.60: 0.1 %).
+# A colour changed or a shape moved by a pixel goes past these, and so does
+# text of the stand moved past its allowance; catches.sh proves it.
 # Usage: rendered.sh ASSETS-DIRECTORY
 set -euo pipefail
 
 OUTSIDE_TEXT=8
-ON_TEXT=3
+ON_TEXT=2
 
 assets=$(cd "$1" && pwd)
 scratch=$(mktemp -d)
