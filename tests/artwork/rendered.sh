@@ -114,13 +114,13 @@ similar() {
     for ((frame = 0; frame < frames; frame++)); do
         # Where text may lie otherwise: the pixels that text changes, widened.
         if [ "$f" = ./stand.jpg ] || [ "$f" = ./stand@2x.jpg ]; then
-            "${im[@]}" \( "$r[$frame]" "${flat[@]}" \) \( "$t[$frame]" "${flat[@]}" \) \
+            "${im[@]}" \( "${r}[$frame]" "${flat[@]}" \) \( "${t}[$frame]" "${flat[@]}" \) \
                 -compose difference -composite -separate -evaluate-sequence max -threshold 3% \
                 -morphology Dilate "Disk:$((width / 100 + 1))" "$d-text.png"
         else
-            "${im[@]}" "$c[$frame]" -alpha off -fill black -colorize 100 "$d-text.png"
+            "${im[@]}" "${c}[$frame]" -alpha off -fill black -colorize 100 "$d-text.png"
         fi
-        "${im[@]}" \( "$c[$frame]" "${flat[@]}" -blur 0x0.7 \) \( "$r[$frame]" "${flat[@]}" -blur 0x0.7 \) \
+        "${im[@]}" \( "${c}[$frame]" "${flat[@]}" -blur 0x0.7 \) \( "${r}[$frame]" "${flat[@]}" -blur 0x0.7 \) \
             -compose difference -composite -separate -evaluate-sequence max \
             \( "$d-text.png" -negate \) -compose multiply -composite "$d-outside.png"
         outside=$(max "$d-outside.png")
@@ -133,8 +133,8 @@ similar() {
         # over its bounding box.
         worst=0
         while read -r region; do
-            a=$(means "$c[$frame]" "$region")
-            b=$(means "$r[$frame]" "$region")
+            a=$(means "${c}[$frame]" "$region")
+            b=$(means "${r}[$frame]" "$region")
             worst=$(awk -v w="$worst" -v a="$a" -v b="$b" 'BEGIN {
                 split(a, x, " "); split(b, y, " ")
                 for (i = 1; i <= 3; i++) { d = x[i] - y[i]; if (d < 0) d = -d; if (d > w) w = d }
