@@ -10,8 +10,8 @@
 # for byte. Any renderer is held to a tolerance, picture by picture and frame
 # by frame, because other versions anti-alias edges, compress and pick
 # palettes a few levels apart, and lay text out a little differently
-# (librsvg 2.60 sets the stand's squeezed lettering about 3 % wider than
-# 2.54 does, up to 5 pixels at the ends of its sign):
+# (librsvg 2.60 sets the stand's squeezed lettering wider than 2.54 does,
+# about 5 pixels further out at the ends of its sign):
 #   - the same format, size and number of frames; an icon or pointer has the
 #     same header and directory entry (size, colour count, hot spot);
 #   - both flattened on magenta, so that a change of transparency shows as
@@ -96,7 +96,7 @@ means() {
 # similar FILE: the committed and the rendered FILE agree within the tolerance.
 similar() {
     local f=$1 c="$assets/$1" r="$scratch/rendered/$1" t="$scratch/textless/out/$1" d="$scratch/diff"
-    local a b shape_c shape_r frames width frame outside region worst
+    local a b where shape_c shape_r frames width frame outside region worst
     shape_c=$("${identify[@]}" -format '%m %w %h\n' "$c" 2>/dev/null) || true
     shape_r=$("${identify[@]}" -format '%m %w %h\n' "$r" 2>/dev/null) || true
     if [ -z "$shape_c" ] || [ "$shape_c" != "$shape_r" ]; then
@@ -113,12 +113,14 @@ similar() {
     flat=(-background magenta -flatten -alpha off)
     for ((frame = 0; frame < frames; frame++)); do
         # Where text may lie otherwise: the pixels that text changes, widened.
+        where=", away from text"
         if [ "$f" = ./stand.jpg ] || [ "$f" = ./stand@2x.jpg ]; then
             "${im[@]}" \( "${r}[$frame]" "${flat[@]}" \) \( "${t}[$frame]" "${flat[@]}" \) \
                 -compose difference -composite -separate -evaluate-sequence max -threshold 3% \
                 -morphology Dilate "Disk:$((width / 100 + 1))" "$d-text.png"
         else
             "${im[@]}" "${c}[$frame]" -alpha off -fill black -colorize 100 "$d-text.png"
+            where=""
         fi
         "${im[@]}" \( "${c}[$frame]" "${flat[@]}" -blur 0x0.7 \) \( "${r}[$frame]" "${flat[@]}" -blur 0x0.7 \) \
             -compose difference -composite -separate -evaluate-sequence max \
@@ -126,7 +128,7 @@ similar() {
         outside=$(max "$d-outside.png")
         if over "$OUTSIDE_TEXT" "$outside"; then
             echo "FAIL: $f (frame $frame) differs from its rendering by up to $outside %" \
-                "in a channel, away from text (at most $OUTSIDE_TEXT %)" >&2
+                "in a channel$where (at most $OUTSIDE_TEXT %)" >&2
             return 1
         fi
         # Each stretch of text keeps its colours: the mean of each channel
@@ -146,7 +148,7 @@ similar() {
                 "$worst % in a channel's mean (at most $ON_TEXT %)" >&2
             return 1
         fi
-        [ -z "${VERBOSE:-}" ] || echo "$f frame $frame: $outside % away from text, $worst % on text"
+        [ -z "${VERBOSE:-}" ] || echo "$f frame $frame: $outside %$where, $worst % on text"
     done
 }
 
