@@ -9,8 +9,12 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFileInfo>
-#include <QLibraryInfo>
+#include <QFont>
 #include <QStringList>
+#include <QtGui/private/qguiapplication_p.h>
+#include <qpa/qplatformintegration.h>
+#include <qpa/qplatformtheme.h>
+#include <qpa/qplatformthemefactory_p.h>
 
 #include <fontconfig/fontconfig.h>
 
@@ -30,9 +34,9 @@ constexpr const char* DEBIAN_FOLDERS[] = {
 };
 
 // The faces Debian's rules give the toolkit's default font, "Sans Serif",
-// which tooltips, the change box's menu and the Wayland title bar show.
+// which tooltips, the change box's menu and the Wayland title bar show,
+// where the user's language needs no other.
 const QStringList DESKTOP_FAMILIES = {"Noto Sans", "DejaVu Sans"};
-constexpr const char* DESKTOP_FONT = "Sans Serif";
 
 struct ConfigDeleter {
     void operator()(FcConfig* config) const { FcConfigDestroy(config); }
@@ -44,20 +48,13 @@ using Config = std::unique_ptr<FcConfig, ConfigDeleter>;
 using Pattern = std::unique_ptr<FcPattern, PatternDeleter>;
 
 // Whether the user or the machine chose fonts of their own: an environment
-// that names a configuration, rules of their own, a platform theme or a
-// desktop that may name the desktop's font. The system's configuration is
-// theirs to keep.
+// that names a configuration, or rules of their own. The system's
+// configuration is theirs to keep.
 bool configurationChosen(const QString& systemFolder) {
     for (const char* variable : {"FONTCONFIG_FILE", "FONTCONFIG_PATH", "FONTCONFIG_SYSROOT"}) {
         if (qEnvironmentVariableIsSet(variable))
             return true;
     }
-    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORMTHEME"))
-        return true;
-    // The toolkit's theme for KDE takes the desktop's font from its settings.
-    if (qEnvironmentVariable("XDG_CURRENT_DESKTOP")
-            .contains(QStringLiteral("KDE"), Qt::CaseInsensitive))
-        return true;
     const QString home = QDir::homePath();
     const QString config = qEnvironmentVariableIsEmpty("XDG_CONFIG_HOME")
                                ? home + QStringLiteral("/.config")
@@ -73,9 +70,51 @@ bool configurationChosen(const QString& systemFolder) {
         if (QFileInfo::exists(path))
             return true;
     }
-    const QDir themes(QLibraryInfo::path(QLibraryInfo::PluginsPath) +
-                      QStringLiteral("/platformthemes"));
-    return !themes.entryList(QDir::Files).isEmpty();
+    return false;
+}
+
+// Whether the platform theme the toolkit loaded for this session is one of
+// its own that names the toolkit's default fonts ("Sans Serif" and
+// "monospace"), rather than a plugin's or KDE's, which take the desktop's
+// fonts from the desktop's settings. The toolkit picks its theme from a
+// list of names: the one QT_QPA_PLATFORMTHEME gives, the portal's in a
+// sandbox, then those the window system gives for this desktop
+// (XDG_CURRENT_DESKTOP and the older session variables). The first name a
+// plugin has wins; without one, the first of its own themes that can be
+// made. The plugins installed matter only where a name calls for them.
+bool themeNamesDefaultFonts() {
+    QPlatformIntegration* integration = QGuiApplicationPrivate::platformIntegration();
+    if (!integration)
+        return false;
+    QStringList names;
+    if (const QString named = qEnvironmentVariable("QT_QPA_PLATFORMTHEME"); !named.isEmpty())
+        names << named;
+    // A sandbox's portal theme, told by the file Flatpak leaves (where Qt
+    // 6.4 looks and where later versions do) or by Snap's variable.
+    if (QFileInfo::exists(QStringLiteral("/.flatpak-info")) ||
+        (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR") &&
+         QFileInfo::exists(qEnvironmentVariable("XDG_RUNTIME_DIR") +
+                           QStringLiteral("/flatpak-info"))) ||
+        qEnvironmentVariableIsSet("SNAP"))
+        names << QStringLiteral("xdgdesktopportal");
+    names += integration->themeNames();
+    const QStringList plugins =
+        QPlatformThemeFactory::keys(qEnvironmentVariable("QT_QPA_PLATFORM_PLUGIN_PATH"));
+    for (const QString& name : std::as_const(names)) {
+        if (plugins.contains(name, Qt::CaseInsensitive))
+            return false;
+    }
+    for (const QString& name : std::as_const(names)) {
+        // The themes of the toolkit's that use its default fonts: the
+        // generic one, GNOME's (which reads no desktop settings for them)
+        // and the off-screen platform's.
+        if (name == u"generic" || name == u"gnome" || name == u"offscreen")
+            return true;
+        // KDE's reads the fonts of the KDE session it is made for.
+        if (name == u"kde" && qEnvironmentVariableIntValue("KDE_SESSION_VERSION") >= 4)
+            return false;
+    }
+    return false; // no theme: the toolkit's fonts come from elsewhere
 }
 
 // The configuration: the system's rules and caches, the folders above and
@@ -106,17 +145,44 @@ QByteArray configurationText(const QString& systemFolder) {
     return text.toUtf8();
 }
 
-// The face `config` gives a request for `family` in bold, as the toolkit
-// asks for it, or null.
-Pattern boldMatch(FcConfig* config, const QString& family) {
+// The face `config` gives a request for `family` at `weight`, as the
+// toolkit asks for it: fontconfig adds the user's language from the locale,
+// which decides among the faces the rules prefer. Null where none.
+Pattern match(FcConfig* config, const QString& family, int weight = FC_WEIGHT_BOLD) {
     Pattern pattern(FcPatternCreate());
     const QByteArray name = family.toUtf8();
     FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(name.data()));
-    FcPatternAddInteger(pattern.get(), FC_WEIGHT, FC_WEIGHT_BOLD);
+    FcPatternAddInteger(pattern.get(), FC_WEIGHT, weight);
     FcConfigSubstitute(config, pattern.get(), FcMatchPattern);
     FcDefaultSubstitute(pattern.get());
     FcResult result = FcResultNoMatch;
     return Pattern(FcFontMatch(config, pattern.get(), &result));
+}
+
+// Whether `a` and `b` are the same face of the same file.
+bool sameFace(const FcPattern* a, const FcPattern* b) {
+    FcChar8* fileA = nullptr;
+    FcChar8* fileB = nullptr;
+    int indexA = 0; // stays 0 where a pattern has none
+    int indexB = 0;
+    FcPatternGetInteger(a, FC_INDEX, 0, &indexA);
+    FcPatternGetInteger(b, FC_INDEX, 0, &indexB);
+    return FcPatternGetString(a, FC_FILE, 0, &fileA) == FcResultMatch &&
+           FcPatternGetString(b, FC_FILE, 0, &fileB) == FcResultMatch &&
+           FcStrCmp(fileA, fileB) == 0 && indexA == indexB;
+}
+
+// Whether the desktop's font, regular and bold, comes out as the same face
+// under `own` as under `system`, the system's configuration: the face the
+// system chooses for this user's language must be one the program's admits.
+bool desktopFontSame(FcConfig* own, FcConfig* system, const QString& family) {
+    for (const int weight : {FC_WEIGHT_REGULAR, FC_WEIGHT_BOLD}) {
+        const Pattern ours = match(own, family, weight);
+        const Pattern theirs = match(system, family, weight);
+        if (!ours || !theirs || !sameFace(ours.get(), theirs.get()))
+            return false;
+    }
+    return true;
 }
 
 QString familyOf(const FcPattern* face) {
@@ -131,7 +197,7 @@ QString familyOf(const FcPattern* face) {
 // family alone.
 bool firstFamilyDraws(FcConfig* config, FontFace face, const QString& text) {
     for (const QString& family : fontFamilies(face)) {
-        const Pattern match = boldMatch(config, family);
+        const Pattern match = ::match(config, family);
         if (!match || familyOf(match.get()).compare(family, Qt::CaseInsensitive) != 0)
             continue; // not there: the panel takes the next
         FcCharSet* characters = nullptr;
@@ -171,7 +237,11 @@ QString ascii() {
 
 bool usePanelFontConfiguration() {
     const QString amounts = formatCurrency(1234567.89) + formatCurrency(0.0);
-    if (!withinPanelScripts(amounts))
+    if (!withinPanelScripts(amounts) || !themeNamesDefaultFonts())
+        return false;
+    const QPlatformTheme* theme = QGuiApplicationPrivate::platformTheme();
+    const QFont* desktopFont = theme ? theme->font(QPlatformTheme::SystemFont) : nullptr;
+    if (!desktopFont)
         return false;
     Config config(FcConfigCreate());
     if (!config)
@@ -195,11 +265,16 @@ bool usePanelFontConfiguration() {
     if (!firstFamilyDraws(config.get(), FontFace::Mono, ascii() + amounts) ||
         !firstFamilyDraws(config.get(), FontFace::Sans, ascii()))
         return false;
-    // The desktop's font must be one of Debian's faces above: the same rules
-    // over every installed face then choose it too.
-    const Pattern desktop = boldMatch(config.get(), QString::fromLatin1(DESKTOP_FONT));
-    if (!desktop || !DESKTOP_FAMILIES.contains(familyOf(desktop.get())))
+    // The desktop's font must come out as the system's configuration has it
+    // for this user's language, read from the system's rules and caches
+    // (no folder is scanned where the caches are current). Where it does
+    // not, the toolkit keeps that configuration, already read.
+    Config system(FcInitLoadConfigAndFonts());
+    if (!system)
         return false;
-
+    if (!desktopFontSame(config.get(), system.get(), desktopFont->family())) {
+        FcConfigSetCurrent(system.get());
+        return false;
+    }
     return FcConfigSetCurrent(config.get()); // fontconfig holds it from now on
 }
