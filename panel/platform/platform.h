@@ -40,6 +40,13 @@ public:
     virtual bool drawsOwnTitleBar() const { return false; }
 };
 
+// Called once the application is made. On X11 the program ends with status
+// 1 and says that the connection to the X server broke, whichever of the
+// process's connections to it finds that first: GTK, which the toolkit's
+// GTK platform theme loads, holds one of its own, and its handler for a
+// lost connection would end the program at once and in silence.
+void sayWhenTheDisplayIsLost();
+
 // One implementation for each window system the build supports.
 const WindowSystem& x11WindowSystem();
 const WindowSystem& waylandWindowSystem();
