@@ -4,17 +4,13 @@
 #include "panel/widgets/fontconfiguration.h"
 
 #include "core/currency.h"
+#include "panel/platform/platform.h"
 #include "panel/widgets/fonts.h"
 
 #include <QByteArray>
 #include <QDir>
 #include <QFileInfo>
-#include <QFont>
 #include <QStringList>
-#include <QtGui/private/qguiapplication_p.h>
-#include <qpa/qplatformintegration.h>
-#include <qpa/qplatformtheme.h>
-#include <qpa/qplatformthemefactory_p.h>
 
 #include <fontconfig/fontconfig.h>
 
@@ -73,50 +69,6 @@ bool configurationChosen(const QString& systemFolder) {
     return false;
 }
 
-// Whether the platform theme the toolkit loaded for this session is one of
-// its own that names the toolkit's default fonts ("Sans Serif" and
-// "monospace"), rather than a plugin's or KDE's, which take the desktop's
-// fonts from the desktop's settings. The toolkit picks its theme from a
-// list of names: the one QT_QPA_PLATFORMTHEME gives, the portal's in a
-// sandbox, then those the window system gives for this desktop
-// (XDG_CURRENT_DESKTOP and the older session variables). The first name a
-// plugin has wins; without one, the first of its own themes that can be
-// made. The plugins installed matter only where a name calls for them.
-bool themeNamesDefaultFonts() {
-    QPlatformIntegration* integration = QGuiApplicationPrivate::platformIntegration();
-    if (!integration)
-        return false;
-    QStringList names;
-    if (const QString named = qEnvironmentVariable("QT_QPA_PLATFORMTHEME"); !named.isEmpty())
-        names << named;
-    // A sandbox's portal theme, told by the file Flatpak leaves (where Qt
-    // 6.4 looks and where later versions do) or by Snap's variable.
-    if (QFileInfo::exists(QStringLiteral("/.flatpak-info")) ||
-        (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR") &&
-         QFileInfo::exists(qEnvironmentVariable("XDG_RUNTIME_DIR") +
-                           QStringLiteral("/flatpak-info"))) ||
-        qEnvironmentVariableIsSet("SNAP"))
-        names << QStringLiteral("xdgdesktopportal");
-    names += integration->themeNames();
-    const QStringList plugins =
-        QPlatformThemeFactory::keys(qEnvironmentVariable("QT_QPA_PLATFORM_PLUGIN_PATH"));
-    for (const QString& name : std::as_const(names)) {
-        if (plugins.contains(name, Qt::CaseInsensitive))
-            return false;
-    }
-    for (const QString& name : std::as_const(names)) {
-        // The themes of the toolkit's that use its default fonts: the
-        // generic one, GNOME's (which reads no desktop settings for them)
-        // and the off-screen platform's.
-        if (name == u"generic" || name == u"gnome" || name == u"offscreen")
-            return true;
-        // KDE's reads the fonts of the KDE session it is made for.
-        if (name == u"kde" && qEnvironmentVariableIntValue("KDE_SESSION_VERSION") >= 4)
-            return false;
-    }
-    return false; // no theme: the toolkit's fonts come from elsewhere
-}
-
 // The configuration: the system's rules and caches, the folders above and
 // those the user and the administrator keep, and of all their faces only
 // those of the families the panel or the desktop's font may take.
@@ -145,18 +97,62 @@ QByteArray configurationText(const QString& systemFolder) {
     return text.toUtf8();
 }
 
-// The face `config` gives a request for `family` at `weight`, as the
-// toolkit asks for it: fontconfig adds the user's language from the locale,
-// which decides among the faces the rules prefer. Null where none.
-Pattern match(FcConfig* config, const QString& family, int weight = FC_WEIGHT_BOLD) {
+// A request for `family` at `weight` as the toolkit makes it, with
+// `config`'s rules: fontconfig adds the user's language from the locale,
+// which decides among the faces the rules prefer.
+Pattern request(FcConfig* config, const QString& family, int weight) {
     Pattern pattern(FcPatternCreate());
     const QByteArray name = family.toUtf8();
     FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(name.data()));
     FcPatternAddInteger(pattern.get(), FC_WEIGHT, weight);
     FcConfigSubstitute(config, pattern.get(), FcMatchPattern);
     FcDefaultSubstitute(pattern.get());
+    return pattern;
+}
+
+// The face `config` gives a request for `family` at `weight`, or null.
+Pattern match(FcConfig* config, const QString& family, int weight = FC_WEIGHT_BOLD) {
+    const Pattern pattern = request(config, family, weight);
     FcResult result = FcResultNoMatch;
     return Pattern(FcFontMatch(config, pattern.get(), &result));
+}
+
+// The face `config`'s rules give a request for `family` at `weight` among
+// `faces`, or null.
+Pattern matchAmong(FcConfig* config, FcFontSet* faces, const QString& family, int weight) {
+    if (!faces)
+        return {};
+    const Pattern pattern = request(config, family, weight);
+    FcFontSet* sets[] = {faces};
+    FcResult result = FcResultNoMatch;
+    return Pattern(FcFontSetMatch(config, sets, 1, pattern.get(), &result));
+}
+
+// Every face of the folders the system's configuration reads (the whole of
+// /usr/share/fonts, and the folders of `own`, which holds the others),
+// read from their caches alone, without the system's rules: the system's
+// faces and, where its rules reject some (bitmap faces), more. Far cheaper
+// to read than the system's configuration, whose rules `own` holds already.
+Config everyFace(FcConfig* own) {
+    QString text = QStringLiteral("<?xml version=\"1.0\"?>\n<fontconfig>\n"
+                                  "<dir>/usr/share/fonts</dir>\n");
+    FcStrList* folders = FcConfigGetConfigDirs(own);
+    while (FcChar8* folder = FcStrListNext(folders)) {
+        text += QStringLiteral("<dir>%1</dir>\n")
+                    .arg(QString::fromUtf8(reinterpret_cast<const char*>(folder)).toHtmlEscaped());
+    }
+    FcStrListDone(folders);
+    text += QStringLiteral("<cachedir>/var/cache/fontconfig</cachedir>\n"
+                           "<cachedir prefix=\"xdg\">fontconfig</cachedir>\n"
+                           "<cachedir>~/.fontconfig</cachedir>\n</fontconfig>\n");
+    Config faces(FcConfigCreate());
+    const QByteArray utf8 = text.toUtf8();
+    if (!faces ||
+        !FcConfigParseAndLoadFromMemory(faces.get(), reinterpret_cast<const FcChar8*>(utf8.data()),
+                                        FcFalse) ||
+        !FcConfigBuildFonts(faces.get()))
+        return {};
+    return faces;
 }
 
 // Whether `a` and `b` are the same face of the same file.
@@ -172,13 +168,18 @@ bool sameFace(const FcPattern* a, const FcPattern* b) {
            FcStrCmp(fileA, fileB) == 0 && indexA == indexB;
 }
 
-// Whether the desktop's font, regular and bold, comes out as the same face
-// under `own` as under `system`, the system's configuration: the face the
-// system chooses for this user's language must be one the program's admits.
-bool desktopFontSame(FcConfig* own, FcConfig* system, const QString& family) {
+// Whether the desktop's `family`, regular and bold, comes out as the same
+// face under `own` as under the system's configuration, for this user's
+// language. The system's rules are `own`'s; among every face the system
+// has (`faces`, a few more than the system's configuration admits), the one
+// they choose, where `own` admits it, is the system's choice too. A face
+// for the user's language that `own` does not admit (Droid Sans Fallback
+// for Japanese, Lexi Gulim for Korean) wins there and tells them apart.
+bool desktopFontSame(FcConfig* own, FcConfig* faces, const QString& family) {
+    FcFontSet* all = FcConfigGetFonts(faces, FcSetSystem);
     for (const int weight : {FC_WEIGHT_REGULAR, FC_WEIGHT_BOLD}) {
         const Pattern ours = match(own, family, weight);
-        const Pattern theirs = match(system, family, weight);
+        const Pattern theirs = matchAmong(own, all, family, weight);
         if (!ours || !theirs || !sameFace(ours.get(), theirs.get()))
             return false;
     }
@@ -237,11 +238,10 @@ QString ascii() {
 
 bool usePanelFontConfiguration() {
     const QString amounts = formatCurrency(1234567.89) + formatCurrency(0.0);
-    if (!withinPanelScripts(amounts) || !themeNamesDefaultFonts())
+    if (!withinPanelScripts(amounts))
         return false;
-    const QPlatformTheme* theme = QGuiApplicationPrivate::platformTheme();
-    const QFont* desktopFont = theme ? theme->font(QPlatformTheme::SystemFont) : nullptr;
-    if (!desktopFont)
+    const QString desktopFont = toolkitDesktopFont();
+    if (desktopFont.isEmpty())
         return false;
     Config config(FcConfigCreate());
     if (!config)
@@ -266,15 +266,10 @@ bool usePanelFontConfiguration() {
         !firstFamilyDraws(config.get(), FontFace::Sans, ascii()))
         return false;
     // The desktop's font must come out as the system's configuration has it
-    // for this user's language, read from the system's rules and caches
-    // (no folder is scanned where the caches are current). Where it does
-    // not, the toolkit keeps that configuration, already read.
-    Config system(FcInitLoadConfigAndFonts());
-    if (!system)
+    // for this user's language, told from the caches (no folder is scanned
+    // where they are current).
+    const Config faces = everyFace(config.get());
+    if (!faces || !desktopFontSame(config.get(), faces.get(), desktopFont))
         return false;
-    if (!desktopFontSame(config.get(), system.get(), desktopFont->family())) {
-        FcConfigSetCurrent(system.get());
-        return false;
-    }
     return FcConfigSetCurrent(config.get()); // fontconfig holds it from now on
 }
