@@ -27,6 +27,7 @@ int main(int argc, char* argv[]) {
     // and the program ends with status 1.
     std::signal(SIGPIPE, SIG_IGN);
     QApplication app(argc, argv);
+    sayWhenTheDisplayIsLost();
     QApplication::setApplicationName("vending-machine");
     QGuiApplication::setDesktopFileName("org.orvanel.VendingMachine");
     // A screen reader sees each key first, in place of the toolkit's relay,

@@ -21,14 +21,32 @@
 #include <cstring>
 
 // The program's own font configuration is taken where the panel's faces
-// draw every amount, and nowhere else; where it is taken, the window, its
+// draw every amount and the desktop's font comes out as the system's
+// configuration has it for the user's language, under a platform theme of
+// the toolkit's own, and nowhere else; where it is taken, the window, its
 // Wayland frame and the desktop's font look exactly as under the system's.
+//
+// The machine each case needs is made or named by it: the environment is
+// the neutral one the suite gives every test, plus the row's variables; a
+// platform theme plugin is the tests' own (themeplugin.cpp, in
+// VM_TEST_PLUGINS); the faces for Korean and Japanese are those of the
+// packages the project installs and, for Japanese, whatever else the
+// machine has, which decides.
 //
 // A process reads its font configuration once, so each picture is drawn by
 // a child run of this test (`--draw FILE`), with or without the program's
 // configuration (VM_PANEL_FONTS=1 or 0).
 class TestFontConfiguration : public QObject {
     Q_OBJECT
+
+public:
+    // Whether the program's configuration must be taken: yes, no, or where
+    // this machine's faces let it draw the same (either way the pictures
+    // must match).
+    enum Taken { Yes, No, WhereTheSame };
+    Q_ENUM(Taken)
+
+private:
 
     struct Drawing {
         bool own = false;       // the program's configuration was in use
@@ -80,36 +98,60 @@ private slots:
 
     void ownConfigurationOnlyWhereItDrawsTheSame_data() {
         QTest::addColumn<QStringList>("environment");
-        QTest::addColumn<bool>("own");
-        QTest::newRow("en_US") << QStringList{"LC_ALL=en_US.UTF-8"} << true;
+        QTest::addColumn<Taken>("taken");
+        const QString plugins = QStringLiteral("QT_PLUGIN_PATH=" VM_TEST_PLUGINS);
+        QTest::newRow("en_US") << QStringList{"LC_ALL=en_US.UTF-8"} << Yes;
         QTest::newRow("en_US at density 2")
-            << QStringList{"LC_ALL=en_US.UTF-8", "QT_SCALE_FACTOR=2"} << true;
-        QTest::newRow("de_DE, the euro sign") << QStringList{"LC_ALL=de_DE.UTF-8"} << true;
-        QTest::newRow("C") << QStringList{"LC_ALL=C.UTF-8"} << true;
-        QTest::newRow("money from LC_MONETARY")
-            << QStringList{"LC_ALL=", "LANG=ja_JP.UTF-8", "LC_MONETARY=de_DE.UTF-8"} << true;
-        QTest::newRow("ar_EG, Arabic digits") << QStringList{"LC_ALL=ar_EG.UTF-8"} << false;
-        QTest::newRow("hi_IN, the rupee sign") << QStringList{"LC_ALL=hi_IN.UTF-8"} << false;
-        QTest::newRow("ja_JP, the full-width yen sign")
-            << QStringList{"LC_ALL=ja_JP.UTF-8"} << false;
+            << QStringList{"LC_ALL=en_US.UTF-8", "QT_SCALE_FACTOR=2"} << Yes;
+        QTest::newRow("de_DE, the euro sign") << QStringList{"LC_ALL=de_DE.UTF-8"} << Yes;
+        QTest::newRow("C") << QStringList{"LC_ALL=C.UTF-8"} << Yes;
+        // The system's rules give a Japanese desktop font the face for
+        // Japanese that the machine has (Droid Sans Fallback, where
+        // Ghostscript brought it), else Noto Sans.
+        QTest::newRow("money from LC_MONETARY, Japanese otherwise")
+            << QStringList{"LC_ALL=", "LANG=ja_JP.UTF-8", "LC_MONETARY=de_DE.UTF-8"}
+            << WhereTheSame;
+        // For Korean they give it Lexi Gulim, which the panel's faces do
+        // not include.
+        QTest::newRow("money from LC_MONETARY, Korean otherwise")
+            << QStringList{"LC_ALL=", "LANG=ko_KR.UTF-8", "LC_MONETARY=en_US.UTF-8"} << No;
+        QTest::newRow("ar_EG, Arabic digits") << QStringList{"LC_ALL=ar_EG.UTF-8"} << No;
+        QTest::newRow("hi_IN, the rupee sign") << QStringList{"LC_ALL=hi_IN.UTF-8"} << No;
+        QTest::newRow("ja_JP, the full-width yen sign") << QStringList{"LC_ALL=ja_JP.UTF-8"} << No;
         QTest::newRow("the user's FONTCONFIG_FILE")
-            << QStringList{"LC_ALL=en_US.UTF-8", "FONTCONFIG_FILE=/etc/fonts/fonts.conf"} << false;
+            << QStringList{"LC_ALL=en_US.UTF-8", "FONTCONFIG_FILE=/etc/fonts/fonts.conf"} << No;
         QTest::newRow("the user's FONTCONFIG_PATH")
-            << QStringList{"LC_ALL=en_US.UTF-8", "FONTCONFIG_PATH=/etc/fonts"} << false;
-        QTest::newRow("a KDE desktop, which names its font")
-            << QStringList{"LC_ALL=en_US.UTF-8", "XDG_CURRENT_DESKTOP=KDE"} << false;
+            << QStringList{"LC_ALL=en_US.UTF-8", "FONTCONFIG_PATH=/etc/fonts"} << No;
         QTest::newRow("the user's own rules")
-            << QStringList{"LC_ALL=en_US.UTF-8", "XDG_CONFIG_HOME=" + ownRules.path()} << false;
+            << QStringList{"LC_ALL=en_US.UTF-8", "XDG_CONFIG_HOME=" + ownRules.path()} << No;
+        // The platform theme decides, as the toolkit loads it: a plugin's
+        // theme names the desktop's font from its settings.
+        QTest::newRow("a theme plugin, named")
+            << QStringList{"LC_ALL=en_US.UTF-8", plugins, "QT_QPA_PLATFORMTHEME=vm-test-theme"}
+            << No;
+        QTest::newRow("a theme plugin installed, not named")
+            << QStringList{"LC_ALL=en_US.UTF-8", plugins} << Yes;
+        QTest::newRow("a theme named, not installed")
+            << QStringList{"LC_ALL=en_US.UTF-8", plugins, "QT_QPA_PLATFORMTHEME=vm-no-theme"}
+            << Yes;
+        // Off the screen the toolkit's theme is the off-screen platform's,
+        // whatever desktop the session says it is.
+        QTest::newRow("a KDE session's variables, off the screen")
+            << QStringList{"LC_ALL=en_US.UTF-8", "XDG_CURRENT_DESKTOP=KDE", "KDE_SESSION_VERSION=5",
+                           "KDE_FULL_SESSION=true", plugins}
+            << Yes;
     }
     void ownConfigurationOnlyWhereItDrawsTheSame() {
         QFETCH(QStringList, environment);
-        QFETCH(bool, own);
+        QFETCH(Taken, taken);
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const Drawing system = draw(environment, false, dir.filePath(QStringLiteral("system")));
         const Drawing chosen = draw(environment, true, dir.filePath(QStringLiteral("chosen")));
         QVERIFY(!system.own);
-        QCOMPARE(chosen.own, own);
+        if (taken != WhereTheSame)
+            QCOMPARE(chosen.own, taken == Yes);
+        const bool own = chosen.own;
         // Taken with the controls, after the first frame, the configuration
         // is still the one the toolkit lists its fonts from.
         QVERIFY(system.families > 0);

@@ -116,10 +116,12 @@ private slots:
 
     // With no bus to be found, D-Bus is told there is none, and the
     // toolkit's connection then fails without a helper to wait for.
+    // The helper's folder is the case's own, empty: on a machine with
+    // dbus-launch in /usr/bin too.
     void withoutABusTheToolkitIsToldAtOnce() {
-        if (sessionBusFindable())
-            QSKIP("this machine has dbus-launch, which finds or starts a bus");
-        prepareScreenReaderBus();
+        const std::string tools = QFile::encodeName(m_tools).toStdString();
+        QVERIFY(!sessionBusFindable(tools));
+        prepareScreenReaderBus(tools);
         QCOMPARE(qgetenv("DBUS_SESSION_BUS_ADDRESS"), QByteArray(NO_SESSION_BUS));
         QCOMPARE(qgetenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QByteArray("1"));
         QVERIFY(!QDBusConnection::sessionBus().isConnected());

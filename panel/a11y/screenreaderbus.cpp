@@ -57,7 +57,7 @@ bool sessionBusFindable(std::string_view helperFolder) {
     return helperIn(helperFolder, path ? path : "/bin:/usr/bin");
 }
 
-void prepareScreenReaderBus() {
+void prepareScreenReaderBus(std::string_view helperFolder) {
     // Qt 6.4 turns its side of AT-SPI on only if accessibility is already on
     // when the accessibility bus is first seen; a screen reader started
     // later turns it on then, unheard, and finds no window. The program
@@ -66,6 +66,6 @@ void prepareScreenReaderBus() {
     setenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1", 0);
     // The accessibility bus is asked of the session bus unless
     // AT_SPI_BUS_ADDRESS names it.
-    if (!isSet("AT_SPI_BUS_ADDRESS") && !sessionBusFindable())
+    if (!isSet("AT_SPI_BUS_ADDRESS") && !sessionBusFindable(helperFolder))
         setenv("DBUS_SESSION_BUS_ADDRESS", NO_SESSION_BUS, 1);
 }

@@ -18,7 +18,8 @@ bool sessionBusFindable(std::string_view helperFolder = "/usr/bin");
 // environment already says. Where no session bus can be found, D-Bus is
 // told so at once: it would otherwise fork the missing helper before the
 // first frame, from a process whose threads are running, to learn the same.
-void prepareScreenReaderBus();
+// `helperFolder` as for sessionBusFindable.
+void prepareScreenReaderBus(std::string_view helperFolder = "/usr/bin");
 
 // The session bus address that tells D-Bus there is none: its transport is
 // none D-Bus knows, so a connection fails without trying anything.

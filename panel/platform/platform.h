@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QMargins>
 #include <QPoint>
+#include <QString>
 
 class QEvent;
 class QObject;
@@ -46,6 +47,20 @@ public:
     // would offer minimise and maximise and the desktop draws none.
     virtual bool drawsOwnTitleBar() const { return false; }
 };
+
+// Called once the application is made. On X11 the program ends with status
+// 1 and says that the connection to the X server broke, whichever of the
+// process's connections to it finds that first: GTK, which the toolkit's
+// GTK platform theme loads, holds one of its own, and its handler for a
+// lost connection would end the program at once and in silence.
+void sayWhenTheDisplayIsLost();
+
+// The family of the desktop's font where the platform theme the toolkit
+// loaded for this session is one of the toolkit's own that names its
+// default fonts ("Sans Serif"); empty where the theme is a plugin's, or
+// KDE's, which take the desktop's fonts from the desktop's settings. Asked
+// once the application is made.
+QString toolkitDesktopFont();
 
 // One implementation for each window system the build supports.
 const WindowSystem& x11WindowSystem();

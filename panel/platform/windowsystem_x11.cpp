@@ -3,6 +3,12 @@
 
 #include "panel/platform/platform.h"
 
+#include <QGuiApplication>
+#include <QLatin1StringView>
+
+#include <dlfcn.h>
+#include <unistd.h>
+
 // Built with xcb, the X server is asked which window lies under a point;
 // without it, the window is taken to lie there.
 #if VM_HAVE_XCB
@@ -151,4 +157,30 @@ using X11 = WindowSystem;
 const WindowSystem& x11WindowSystem() {
     static const X11 x11;
     return x11;
+}
+
+namespace {
+
+// Xlib's handler for a lost connection, as Xlib declares it (its Display
+// left opaque): found in the process at run time, since Xlib is there only
+// where the toolkit's X11 platform, or GTK, brought it.
+using IOErrorHandler = int (*)(void* display);
+using SetIOErrorHandler = IOErrorHandler (*)(IOErrorHandler handler);
+
+[[noreturn]] int lostDisplay(void*) {
+    static constexpr char MESSAGE[] =
+        "vending-machine: the X11 connection broke: the X server went away\n";
+    // Xlib's handlers run with the connection broken: nothing but a write
+    // and an end that runs no clean-up of the toolkits', which would use it.
+    [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, MESSAGE, sizeof MESSAGE - 1);
+    _exit(1);
+}
+
+} // namespace
+
+void sayWhenTheDisplayIsLost() {
+    if (QGuiApplication::platformName() != QLatin1StringView("xcb"))
+        return;
+    if (auto set = reinterpret_cast<SetIOErrorHandler>(dlsym(RTLD_DEFAULT, "XSetIOErrorHandler")))
+        set(lostDisplay);
 }

@@ -4,12 +4,12 @@
 #include "panel/widgets/fontconfiguration.h"
 
 #include "core/currency.h"
+#include "panel/platform/platform.h"
 #include "panel/widgets/fonts.h"
 
 #include <QByteArray>
 #include <QDir>
 #include <QFileInfo>
-#include <QLibraryInfo>
 #include <QStringList>
 
 #include <fontconfig/fontconfig.h>
@@ -30,9 +30,9 @@ constexpr const char* DEBIAN_FOLDERS[] = {
 };
 
 // The faces Debian's rules give the toolkit's default font, "Sans Serif",
-// which tooltips, the change box's menu and the Wayland title bar show.
+// which tooltips, the change box's menu and the Wayland title bar show,
+// where the user's language needs no other.
 const QStringList DESKTOP_FAMILIES = {"Noto Sans", "DejaVu Sans"};
-constexpr const char* DESKTOP_FONT = "Sans Serif";
 
 struct ConfigDeleter {
     void operator()(FcConfig* config) const { FcConfigDestroy(config); }
@@ -44,20 +44,13 @@ using Config = std::unique_ptr<FcConfig, ConfigDeleter>;
 using Pattern = std::unique_ptr<FcPattern, PatternDeleter>;
 
 // Whether the user or the machine chose fonts of their own: an environment
-// that names a configuration, rules of their own, a platform theme or a
-// desktop that may name the desktop's font. The system's configuration is
-// theirs to keep.
+// that names a configuration, or rules of their own. The system's
+// configuration is theirs to keep.
 bool configurationChosen(const QString& systemFolder) {
     for (const char* variable : {"FONTCONFIG_FILE", "FONTCONFIG_PATH", "FONTCONFIG_SYSROOT"}) {
         if (qEnvironmentVariableIsSet(variable))
             return true;
     }
-    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORMTHEME"))
-        return true;
-    // The toolkit's theme for KDE takes the desktop's font from its settings.
-    if (qEnvironmentVariable("XDG_CURRENT_DESKTOP")
-            .contains(QStringLiteral("KDE"), Qt::CaseInsensitive))
-        return true;
     const QString home = QDir::homePath();
     const QString config = qEnvironmentVariableIsEmpty("XDG_CONFIG_HOME")
                                ? home + QStringLiteral("/.config")
@@ -73,9 +66,7 @@ bool configurationChosen(const QString& systemFolder) {
         if (QFileInfo::exists(path))
             return true;
     }
-    const QDir themes(QLibraryInfo::path(QLibraryInfo::PluginsPath) +
-                      QStringLiteral("/platformthemes"));
-    return !themes.entryList(QDir::Files).isEmpty();
+    return false;
 }
 
 // The configuration: the system's rules and caches, the folders above and
@@ -106,17 +97,93 @@ QByteArray configurationText(const QString& systemFolder) {
     return text.toUtf8();
 }
 
-// The face `config` gives a request for `family` in bold, as the toolkit
-// asks for it, or null.
-Pattern boldMatch(FcConfig* config, const QString& family) {
+// A request for `family` at `weight` as the toolkit makes it, with
+// `config`'s rules: fontconfig adds the user's language from the locale,
+// which decides among the faces the rules prefer.
+Pattern request(FcConfig* config, const QString& family, int weight) {
     Pattern pattern(FcPatternCreate());
     const QByteArray name = family.toUtf8();
     FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(name.data()));
-    FcPatternAddInteger(pattern.get(), FC_WEIGHT, FC_WEIGHT_BOLD);
+    FcPatternAddInteger(pattern.get(), FC_WEIGHT, weight);
     FcConfigSubstitute(config, pattern.get(), FcMatchPattern);
     FcDefaultSubstitute(pattern.get());
+    return pattern;
+}
+
+// The face `config` gives a request for `family` at `weight`, or null.
+Pattern match(FcConfig* config, const QString& family, int weight = FC_WEIGHT_BOLD) {
+    const Pattern pattern = request(config, family, weight);
     FcResult result = FcResultNoMatch;
     return Pattern(FcFontMatch(config, pattern.get(), &result));
+}
+
+// The face `config`'s rules give a request for `family` at `weight` among
+// `faces`, or null.
+Pattern matchAmong(FcConfig* config, FcFontSet* faces, const QString& family, int weight) {
+    if (!faces)
+        return {};
+    const Pattern pattern = request(config, family, weight);
+    FcFontSet* sets[] = {faces};
+    FcResult result = FcResultNoMatch;
+    return Pattern(FcFontSetMatch(config, sets, 1, pattern.get(), &result));
+}
+
+// Every face of the folders the system's configuration reads (the whole of
+// /usr/share/fonts, and the folders of `own`, which holds the others),
+// read from their caches alone, without the system's rules: the system's
+// faces and, where its rules reject some (bitmap faces), more. Far cheaper
+// to read than the system's configuration, whose rules `own` holds already.
+Config everyFace(FcConfig* own) {
+    QString text = QStringLiteral("<?xml version=\"1.0\"?>\n<fontconfig>\n"
+                                  "<dir>/usr/share/fonts</dir>\n");
+    FcStrList* folders = FcConfigGetConfigDirs(own);
+    while (FcChar8* folder = FcStrListNext(folders)) {
+        text += QStringLiteral("<dir>%1</dir>\n")
+                    .arg(QString::fromUtf8(reinterpret_cast<const char*>(folder)).toHtmlEscaped());
+    }
+    FcStrListDone(folders);
+    text += QStringLiteral("<cachedir>/var/cache/fontconfig</cachedir>\n"
+                           "<cachedir prefix=\"xdg\">fontconfig</cachedir>\n"
+                           "<cachedir>~/.fontconfig</cachedir>\n</fontconfig>\n");
+    Config faces(FcConfigCreate());
+    const QByteArray utf8 = text.toUtf8();
+    if (!faces ||
+        !FcConfigParseAndLoadFromMemory(faces.get(), reinterpret_cast<const FcChar8*>(utf8.data()),
+                                        FcFalse) ||
+        !FcConfigBuildFonts(faces.get()))
+        return {};
+    return faces;
+}
+
+// Whether `a` and `b` are the same face of the same file.
+bool sameFace(const FcPattern* a, const FcPattern* b) {
+    FcChar8* fileA = nullptr;
+    FcChar8* fileB = nullptr;
+    int indexA = 0; // stays 0 where a pattern has none
+    int indexB = 0;
+    FcPatternGetInteger(a, FC_INDEX, 0, &indexA);
+    FcPatternGetInteger(b, FC_INDEX, 0, &indexB);
+    return FcPatternGetString(a, FC_FILE, 0, &fileA) == FcResultMatch &&
+           FcPatternGetString(b, FC_FILE, 0, &fileB) == FcResultMatch &&
+           FcStrCmp(fileA, fileB) == 0 && indexA == indexB;
+}
+
+// Whether the desktop's `family`, regular and bold, comes out as the same
+// face under `own` as under the system's configuration, for this user's
+// language. The system's rules are `own`'s; among every face the system
+// has (`faces`, a few more than the system's configuration admits), the one
+// they choose, where `own` admits it, is the system's choice too. A face
+// for the user's language that `own` does not admit (Droid Sans Fallback
+// for Japanese, Lexi Gulim for Korean) wins there and tells them apart.
+bool desktopFontSame(FcConfig* own, FcConfig* faces, const QString& family) {
+    FcFontSet* all = FcConfigGetFonts(faces, FcSetSystem);
+    for (const int weight : {FC_WEIGHT_REGULAR, FC_WEIGHT_BOLD}) {
+        const Pattern ours = match(own, family, weight);
+        const Pattern theirs = matchAmong(own, all, family, weight);
+        if (!ours || !theirs || !sameFace(ours.get(), theirs.get()))
+            return false;
+    }
+    return true;
 }
 
 QString familyOf(const FcPattern* face) {
@@ -131,7 +198,7 @@ QString familyOf(const FcPattern* face) {
 // family alone.
 bool firstFamilyDraws(FcConfig* config, FontFace face, const QString& text) {
     for (const QString& family : fontFamilies(face)) {
-        const Pattern match = boldMatch(config, family);
+        const Pattern match = ::match(config, family);
         if (!match || familyOf(match.get()).compare(family, Qt::CaseInsensitive) != 0)
             continue; // not there: the panel takes the next
         FcCharSet* characters = nullptr;
@@ -173,6 +240,9 @@ bool usePanelFontConfiguration() {
     const QString amounts = formatCurrency(1234567.89) + formatCurrency(0.0);
     if (!withinPanelScripts(amounts))
         return false;
+    const QString desktopFont = toolkitDesktopFont();
+    if (desktopFont.isEmpty())
+        return false;
     Config config(FcConfigCreate());
     if (!config)
         return false;
@@ -195,11 +265,11 @@ bool usePanelFontConfiguration() {
     if (!firstFamilyDraws(config.get(), FontFace::Mono, ascii() + amounts) ||
         !firstFamilyDraws(config.get(), FontFace::Sans, ascii()))
         return false;
-    // The desktop's font must be one of Debian's faces above: the same rules
-    // over every installed face then choose it too.
-    const Pattern desktop = boldMatch(config.get(), QString::fromLatin1(DESKTOP_FONT));
-    if (!desktop || !DESKTOP_FAMILIES.contains(familyOf(desktop.get())))
+    // The desktop's font must come out as the system's configuration has it
+    // for this user's language, told from the caches (no folder is scanned
+    // where they are current).
+    const Config faces = everyFace(config.get());
+    if (!faces || !desktopFontSame(config.get(), faces.get(), desktopFont))
         return false;
-
     return FcConfigSetCurrent(config.get()); // fontconfig holds it from now on
 }

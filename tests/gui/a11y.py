@@ -7,8 +7,13 @@ screen reader's library (pyatspi, in Debian's python3) walks the window's
 accessible tree and buys a drink through it. Prints what it checked; fails
 on the first thing that is not as a screen reader user needs it.
 
+On X11, where Qt's GTK platform theme is installed, the program loads it,
+as a GNOME desktop's Qt does: GTK then registers an application of its own
+under the program's name and process beside the toolkit's.
+
 Usage: a11y.py [--wayland] PROGRAM
 """
+import glob
 import os
 import sys
 import time
@@ -36,12 +41,19 @@ def heard(what, condition, seconds=5):
     return wait_for(what, condition, seconds, idle=pump)
 
 
-def application():
+def application(pid):
+    """The program's own application on the registry: the one of process
+    `pid` that its toolkit, Qt, registered. Another may share its name and
+    its process: GTK's, where the toolkit loaded GTK's platform theme."""
     desktop = pyatspi.Registry.getDesktop(0)
     for i in range(desktop.childCount):
         app = desktop.getChildAtIndex(i)
-        if app is not None and app.name == "vending-machine":
-            return app
+        try:
+            if app is not None and app.get_process_id() == pid and \
+                    app.get_toolkit_name() == "Qt":
+                return app
+        except Exception:
+            continue  # an application that has gone meanwhile
     return None
 
 
@@ -102,9 +114,9 @@ def listen():
     print("listening", flush=True)  # the program may start now
 
 
-def tree():
+def tree(pid):
     """The window's frame, its nodes checked; returns the nodes."""
-    app = heard("the program on the accessibility bus", application, 20)
+    app = heard("the program on the accessibility bus", lambda: application(pid), 20)
     frames = [app.getChildAtIndex(i) for i in range(app.childCount)]
     frame = next((f for f in frames if f.getRole() == pyatspi.ROLE_FRAME), None)
     if frame is None or frame.name != TITLE:
@@ -252,9 +264,12 @@ def test():
             env["LC_ALL"] = os.environ.get("LC_ALL", "en_US.UTF-8")
             app = s.start_client(program, whole_stacks(env))
         else:
+            if glob.glob("/usr/lib/*/qt6/plugins/platformthemes/libqgtk3.so"):
+                always["QT_QPA_PLATFORMTHEME"] = "gtk3"
+                print("with the gtk3 platform theme, as on a GNOME desktop")
             app = s.start_app(program, env=always)
         try:
-            play(tree())
+            play(tree(app.process.pid))
         except Failure as failure:
             fail(f"{failure} (program output: {app.output()})")
 
