@@ -78,6 +78,19 @@ QString formatCurrency(double amount) {
     return written(amount, chosen.locale, chosen.decimals);
 }
 
+QString withoutDirectionMarks(QString text) {
+    text.removeIf([](QChar c) {
+        const char16_t u = c.unicode();
+        return u == u'\u061C' || u == u'\u200E' || u == u'\u200F' ||
+               (u >= u'\u202A' && u <= u'\u202E') || (u >= u'\u2066' && u <= u'\u2069');
+    });
+    return text;
+}
+
+QString displayAmount(double amount) {
+    return withoutDirectionMarks(formatCurrency(amount));
+}
+
 std::int64_t toCents(double dollars) {
     return std::llround(dollars * 100.0);
 }

@@ -32,5 +32,15 @@ QString formatCurrency(double amount, const QLocale& money);
 // `amount` in the money locale's format (moneyLocale()).
 QString formatCurrency(double amount);
 
+// `text` without the invisible marks that set the direction of the text
+// around them (U+200E, U+200F, U+061C and the embeddings, overrides and
+// isolates). Qt writes U+200F after an Arabic amount, and from 6.8 before
+// it too; the amount's own letters already set its direction.
+QString withoutDirectionMarks(QString text);
+// `amount` as the display shows it: formatCurrency(amount) without the
+// direction marks, which would each take one of the display's cells and one
+// step of its scrolling while showing nothing.
+QString displayAmount(double amount);
+
 // `dollars` rounded to the nearest whole cent.
 std::int64_t toCents(double dollars);

@@ -18,7 +18,7 @@ void onLoad(MachineState& state) {
 void dropOnSlot(MachineState& state, DropSource source) {
     if (const Coin* coin = findCoin(source))
         state.credit += coin->value;
-    state.marqueeText = formatCurrency(state.credit);
+    state.marqueeText = displayAmount(state.credit);
 }
 
 void refund(MachineState& state, PanelOps& panel) {
@@ -36,7 +36,7 @@ void pressSelection(MachineState& state, PanelOps& panel, int index) {
     const double price = state.itemPrice[index];
     state.displayFrozen = true;
     panel.setDisplayTimer(0);
-    panel.setDisplayText(formatCurrency(price));
+    panel.setDisplayText(displayAmount(price));
 
     // Money is compared and subtracted in whole cents: a credit that shows
     // the price buys it, and the change never comes out below zero.
@@ -57,7 +57,7 @@ void pressSelection(MachineState& state, PanelOps& panel, int index) {
 }
 
 void releaseSelection(MachineState& state, PanelOps& panel) {
-    state.marqueeText = state.credit == 0 ? IDLE_MESSAGE : formatCurrency(state.credit);
+    state.marqueeText = state.credit == 0 ? IDLE_MESSAGE : displayAmount(state.credit);
     state.displayFrozen = false;
     panel.setDisplayTimer(DISPLAY_PERIOD_MS);
 }

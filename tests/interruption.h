@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include "activewindow.h"
+
 #include <QApplication>
 #include <QMenu>
 #include <QStringList>
@@ -29,14 +31,13 @@ public:
             m_menu->addAction("Copy");
             m_menu->popup(m_window.mapToGlobal(QPoint(380, 500)));
         } else if (m_kind == "deactivated" || m_kind == "blocked") {
-            QApplication::setActiveWindow(&m_window);
-            QVERIFY(QTest::qWaitForWindowActive(&m_window));
+            QVERIFY(activate(m_window));
             m_other = std::make_unique<QWidget>();
             m_other->resize(100, 100);
             if (m_kind == "blocked")
                 m_other->setWindowModality(Qt::ApplicationModal);
             m_other->show();
-            QApplication::setActiveWindow(m_other.get());
+            QVERIFY(activate(*m_other));
         } else if (m_kind == "hidden") {
             m_window.hide();
         } else if (m_kind == "minimised") {

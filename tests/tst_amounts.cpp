@@ -192,7 +192,7 @@ private slots:
         QCOMPARE(panel->form.layoutDirection(), direction);
         pay(0.5);
         panel->tick("timerDisplay");
-        QCOMPARE(panel->display(), formatCurrency(0.5));
+        QCOMPARE(panel->display(), displayAmount(0.5));
         const auto [displayFrom, displayTo] = inkSpan(panel->control("lblDisplay"), DISPLAY_GREEN);
         QVERIFY2(displayFrom >= 0 && displayFrom < 0.1, qPrintable(QString::number(displayFrom)));
         QVERIFY(displayTo < 0.75);

@@ -32,7 +32,14 @@ private slots:
         QTest::newRow("ja_JP a price of 1.80") << "ja_JP" << 1.8 << "￥1.80";
         QTest::newRow("ja_JP five cents") << "ja_JP" << 0.05 << "￥0.05";
         QTest::newRow("ja_JP one step under 2") << "ja_JP" << std::nextafter(2.0, 0.0) << "￥2";
+        // Qt 6.8 starts an Arabic amount with a right-to-left mark as well.
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+        QTest::newRow("ar_KW three decimals") << "ar_KW" << 13.05 << "\u200F١٣٫٠٥٠\u00A0د.ك.\u200F";
+        QTest::newRow("ar_EG") << "ar_EG" << 1.8 << "\u200F١٫٨٠\u00A0ج.م.\u200F";
+#else
         QTest::newRow("ar_KW three decimals") << "ar_KW" << 13.05 << "١٣٫٠٥٠\u00A0د.ك.\u200F";
+        QTest::newRow("ar_EG") << "ar_EG" << 1.8 << "١٫٨٠\u00A0ج.م.\u200F";
+#endif
         QTest::newRow("C") << "C" << 1234.5 << "1234.50";
     }
     void writesWhatTheMoneyLocaleWrites() {
@@ -42,6 +49,33 @@ private slots:
         QCOMPARE(formatCurrency(amount, QLocale(locale)), text);
         setMoneyLocale(QLocale(locale));
         QCOMPARE(formatCurrency(amount), text);
+    }
+
+    // The display shows the amount without the invisible direction marks,
+    // the same on every Qt: each would take a cell and a scroll step.
+    void theDisplayShowsNoDirectionMarks_data() {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<double>("amount");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("en_US") << "en_US" << 1234.5 << "$1,234.50";
+        QTest::newRow("ar_KW") << "ar_KW" << 13.05 << "١٣٫٠٥٠\u00A0د.ك.";
+        QTest::newRow("ar_EG") << "ar_EG" << 1.8 << "١٫٨٠\u00A0ج.م.";
+    }
+    void theDisplayShowsNoDirectionMarks() {
+        QFETCH(QString, locale);
+        QFETCH(double, amount);
+        QFETCH(QString, shown);
+        setMoneyLocale(QLocale(locale));
+        QCOMPARE(displayAmount(amount), shown);
+    }
+
+    void withoutDirectionMarksKeepsEverythingElse() {
+        QCOMPARE(withoutDirectionMarks(
+                     QStringLiteral("\u200Fa\u200Eb\u061Cc\u202Bd\u202Ce\u2067f\u2069")),
+                 "abcdef");
+        // Spaces, even invisible ones, are not direction marks.
+        const QString spaces = QStringLiteral("\u00A0\u202F\u200B");
+        QCOMPARE(withoutDirectionMarks(spaces), spaces);
     }
 
     void knowsEachCurrencysDecimals_data() {

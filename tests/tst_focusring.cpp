@@ -1,5 +1,6 @@
 // SPDX-FileCopyrightText: 2026 Orvanel
 // SPDX-License-Identifier: MIT
+#include "activewindow.h"
 #include "panel/widgets/focusring.h"
 #include "panelfixture.h"
 
@@ -57,8 +58,7 @@ class TestFocusRing : public QObject {
 private slots:
     void init() {
         panel = std::make_unique<PanelFixture>();
-        QApplication::setActiveWindow(&panel->form);
-        QVERIFY(QTest::qWaitForWindowActive(&panel->form));
+        QVERIFY(activate(panel->form));
     }
     void cleanup() { panel.reset(); }
 

@@ -46,13 +46,20 @@ QString escaped(const QString& text) {
     return out;
 }
 
-// `text` with each <U+XXXX> turned into its character.
+// `text` with each <U+XXXX> turned into its character, and each
+// <MAJOR.MINOR:U+XXXX> into its character from that Qt on, into nothing
+// before.
 QString unescaped(QString text) {
-    static const QRegularExpression code(QStringLiteral("<U\\+([0-9A-F]{4,6})>"));
+    static const QRegularExpression code(
+        QStringLiteral("<(?:([0-9]+)\\.([0-9]+):)?U\\+([0-9A-F]{4,6})>"));
     QRegularExpressionMatch match;
     while ((match = code.match(text)).hasMatch()) {
-        const char32_t c = match.captured(1).toUInt(nullptr, 16);
-        text.replace(match.capturedStart(), match.capturedLength(), QString::fromUcs4(&c, 1));
+        const char32_t c = match.captured(3).toUInt(nullptr, 16);
+        const bool since = match.hasCaptured(1);
+        const bool written = !since || QT_VERSION >= QT_VERSION_CHECK(match.captured(1).toInt(),
+                                                                      match.captured(2).toInt(), 0);
+        text.replace(match.capturedStart(), match.capturedLength(),
+                     written ? QString::fromUcs4(&c, 1) : QString());
     }
     return text;
 }
@@ -201,11 +208,11 @@ private slots:
         QFETCH(double, price);
         QFETCH(double, change);
         insert(state, drops);
-        QCOMPARE(state.marqueeText, formatCurrency(credit));
+        QCOMPARE(state.marqueeText, displayAmount(credit));
         VERIFY_AMOUNT(state.marqueeText, credit);
         pressSelection(state, panel, selection);
         QCOMPARE(state.itemStock[selection], 9);
-        QCOMPARE(panel.displayText, formatCurrency(price));
+        QCOMPARE(panel.displayText, displayAmount(price));
         VERIFY_AMOUNT(panel.displayText, price);
         QCOMPARE(panel.changeText, formatCurrency(change));
         VERIFY_AMOUNT(panel.changeText, change);
@@ -219,10 +226,10 @@ private slots:
         insert(state, "1d 5c");
         pressSelection(state, panel, 9);
         QVERIFY(state.displayFrozen);
-        QCOMPARE(panel.displayText, formatCurrency(2.4));
+        QCOMPARE(panel.displayText, displayAmount(2.4));
         VERIFY_AMOUNT(panel.displayText, 2.4);
         releaseSelection(state, panel);
-        QCOMPARE(state.marqueeText, formatCurrency(1.05));
+        QCOMPARE(state.marqueeText, displayAmount(1.05));
         refund(state, panel);
         QCOMPARE(panel.changeText, formatCurrency(1.05));
         VERIFY_AMOUNT(panel.changeText, 1.05);
@@ -272,7 +279,7 @@ private slots:
         state.credit = amount;
         dropOnSlot(state, DropSource::OtherPicture); // shows the credit, adds nothing
         const QString text = state.marqueeText;
-        QCOMPARE(text, formatCurrency(amount));
+        QCOMPARE(text, displayAmount(amount));
         const QList<uint> characters = text.toUcs4(); // QList<char32_t> from Qt 6.5
         const qsizetype length = characterCount(text);
         QCOMPARE(length, characters.size());

@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Orvanel
 // SPDX-License-Identifier: MIT
 
+#include "activewindow.h"
 #include "interruption.h"
 #include "panel/art/artwork.h"
 #include "paneltest.h"
@@ -208,8 +209,7 @@ private slots:
     }
 
     void tabVisitsTheSelectionsThenTheChangeBoxThenMoneyBack() {
-        QApplication::setActiveWindow(&panel->form);
-        QVERIFY(QTest::qWaitForWindowActive(&panel->form));
+        QVERIFY(activate(panel->form));
         QStringList visited{QApplication::focusWidget()->objectName()};
         for (int i = 0; i < 12; ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);

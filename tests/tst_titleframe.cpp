@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Orvanel
 // SPDX-License-Identifier: MIT
 
+#include "activewindow.h"
 #include "interruption.h"
 #include "panel/chrome/titlebar.h"
 #include "panel/chrome/titleframe.h"
@@ -100,8 +101,7 @@ private slots:
     // The focus starts on the first selection, as in the panel's own window,
     // and Tab goes round the panel only: the close button never takes it.
     void theKeyboardFocusStaysWithThePanel() {
-        QApplication::setActiveWindow(frame.get());
-        QVERIFY(QTest::qWaitForWindowActive(frame.get()));
+        QVERIFY(activate(*frame));
         QCOMPARE(QApplication::focusWidget(), control("cmdOrder(0)"));
         control("cmdMoneyBack")->setFocus(); // the last in the panel's order
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);

@@ -295,6 +295,8 @@ public:
     int childCount() const override { return 0; }
     QAccessibleInterface* child(int) const override { return nullptr; }
     int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    // Both texts: the interface's, by kind, and the text interface's, by offsets.
+    using PlainTextInterface::text;
     QString text(QAccessible::Text which) const override {
         return which == QAccessible::Value ? content() : QString();
     }
@@ -334,6 +336,7 @@ public:
         state.selectableText = true;
         return state;
     }
+    using PlainTextInterface::text; // as for the display's reading
     QString text(QAccessible::Text which) const override {
         return which == QAccessible::Value ? box()->text() : PanelWidget::text(which);
     }

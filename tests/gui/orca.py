@@ -29,8 +29,12 @@ import tty
 from harness import Failure, Session, end, fail, main, start_group, wait_for
 
 IDLE = "Vending Machine - Insert Money"
-# What Orca says, then maybe the voice and its settings ("{...}").
-SPEECH = re.compile(r"SPEECH OUTPUT: '(.*)'(?: voice=\w+)?(?:\{.*\})?$")
+# What Orca says, then maybe the voice and its settings: "{...}" right after
+# the text (Orca 43), or after a space, or " None" for no settings (Orca 48).
+SPEECH = re.compile(r"SPEECH OUTPUT: '(.*)'(?: voice=\w+)?(?: ?\{.*\}| None)?$")
+# Orca's word for something other than text given it to speak ("bad content"
+# in Orca 43, "Bad content" in Orca 48).
+BAD_CONTENT = re.compile(r"bad content sent to speak", re.IGNORECASE)
 # What the test exits with when it cannot run here (CTest's SKIP_RETURN_CODE).
 SKIPPED = 77
 ISOLATED = ["unshare", "--map-current-user", "--pid", "--mount-proc", "--kill-child"]
@@ -205,7 +209,7 @@ def play(s, orca, window):
     key("KP_Divide")
     orca.told("Lemon again", 'that it is sold out', r'Out of order')
 
-    said = [line for line in orca.log() if "bad content sent to speak" in line]
+    said = [line for line in orca.log() if BAD_CONTENT.search(line)]
     if said:
         fail(f"Orca was sent something other than text to speak: {said}")
     print("a purchase with the keyboard and Orca alone: ok")

@@ -29,20 +29,32 @@ def window_box(session):
     return (min(xs), min(ys), max(xs) + 1, max(ys) + 1) if xs and ys else None
 
 
+def desktop_shown(session):
+    """Sway has drawn its desktop: the screen is magenta but for a pointer's
+    worth. Until then the screen is the X server's own, which is no desktop
+    and would read as one window filling it."""
+    rows = session.grab(0, 0, *SCREEN)
+    return sum(1 for row in rows for p in row if p != MAGENTA) < 64 * 64
+
+
 def test():
     program = sys.argv[1]
     with Session(screens=[f"{SCREEN[0]}x{SCREEN[1]}x24"]) as session:
         env = session.start_sway()
-        app = session.start_client(program, env)
         session.move(SCREEN[0] - 1, SCREEN[1] - 1)
+        wait_for("sway's desktop", lambda: desktop_shown(session), timeout=30)
+        app = session.start_client(program, env)
 
         def shown():
             if not app.running():
                 fail("the program ended: " + app.output())
             box = window_box(session)
-            return box if box and box[2] - box[0] >= PANEL[0] else None
-        box = wait_for("the window", shown, timeout=30)
-        session.settle(box[0], box[1], box[2] - box[0], box[3] - box[1])
+            return box if box and box[2] - box[0] >= PANEL[0] and box[3] - box[1] >= PANEL[1] \
+                else None
+        wait_for("the window", shown, timeout=30)
+        # The whole screen, not only the box first seen: sway may still add
+        # its frame around the window, or move it.
+        session.settle(0, 0, *SCREEN)
         left, top, right, bottom = window_box(session)
         frame = bottom - top - PANEL[1]
         print(f"under sway the window is {right - left}x{bottom - top}: "
