@@ -12,6 +12,8 @@
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
+#include <utility>
+
 namespace {
 
 constexpr int FACE_INSET = 2; // the button's bevel, which the picture leaves alone
@@ -60,8 +62,18 @@ QPixmap bevel(const QWidget* button, const QStyleOptionButton& option) {
 
 } // namespace
 
+namespace {
+// How long a release waits for the press of the same time that makes it a
+// repeat's: the window system sends both at once.
+constexpr int REPEAT_PRESS_WAIT_MS = 30;
+} // namespace
+
 PictureButton::PictureButton(const QImage& picture, QWidget* parent)
-    : QPushButton(parent), m_picture(picture) {}
+    : QPushButton(parent), m_picture(picture) {
+    m_keyUp.setSingleShot(true);
+    m_keyUp.setInterval(REPEAT_PRESS_WAIT_MS);
+    connect(&m_keyUp, &QTimer::timeout, this, &PictureButton::letGoOfKey);
+}
 
 void PictureButton::setPicture(const QImage& picture) {
     m_picture = picture;
@@ -97,7 +109,7 @@ void PictureButton::mousePressEvent(QMouseEvent* event) {
     m_held |= event->button();
     setDown(true);
     event->accept();
-    emit mouseDown();
+    emit goesDown();
 }
 
 void PictureButton::mouseReleaseEvent(QMouseEvent* event) {
@@ -136,15 +148,57 @@ void PictureButton::letGo(Qt::MouseButtons buttons) {
     m_held &= ~buttons;
     if (!m_held) {
         qApp->removeEventFilter(this);
-        setDown(false);
+        showDown();
     }
-    emit mouseUp();
+    emit comesUp();
+}
+
+void PictureButton::letGoOfKey() {
+    m_keys.clear();
+    m_keyUp.stop();
+    if (!std::exchange(m_keyHeld, false))
+        return;
+    showDown();
+    emit comesUp();
 }
 
 void PictureButton::keyPressEvent(QKeyEvent* event) {
-    QWidget::keyPressEvent(event);
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (event->key() != PUSH_KEY || !plain) {
+        QWidget::keyPressEvent(event); // not QPushButton's: Space and Enter do nothing
+        return;
+    }
+    event->accept();
+    if (!m_keys.press(*event)) {
+        m_keyUp.stop(); // the release was a repeat's
+        return;
+    }
+    if (m_keyUp.isActive())
+        letGoOfKey(); // a new stroke: the release was the key's own
+    else if (m_keyHeld)
+        return;
+    m_keys.press(*event);
+    m_keyHeld = true;
+    setDown(true);
+    emit goesDown();
 }
 
 void PictureButton::keyReleaseEvent(QKeyEvent* event) {
-    QWidget::keyReleaseEvent(event);
+    if (event->key() != PUSH_KEY) {
+        QWidget::keyReleaseEvent(event);
+        return;
+    }
+    event->accept();
+    if (!m_keys.release(*event) || !m_keyHeld)
+        return;
+    if (m_keys.mayRepeat(PUSH_KEY)) {
+        m_keyUp.start();
+        return;
+    }
+    letGoOfKey();
+}
+
+void PictureButton::focusOutEvent(QFocusEvent* event) {
+    letGoOfKey(); // its release goes elsewhere
+    QPushButton::focusOutEvent(event);
 }

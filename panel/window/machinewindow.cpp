@@ -260,8 +260,8 @@ void MachineWindow::wireControls() {
     const Controls& controls = *m_controls;
     connect(controls.moneyBack, &QPushButton::clicked, this, [this] { refund(m_state, *this); });
     for (int i = 0; i < SELECTION_COUNT; ++i) {
-        connect(controls.selections[i], &PictureButton::mouseDown, this, [this, i] { press(i); });
-        connect(controls.selections[i], &PictureButton::mouseUp, this,
+        connect(controls.selections[i], &PictureButton::goesDown, this, [this, i] { press(i); });
+        connect(controls.selections[i], &PictureButton::comesUp, this,
                 [this] { releaseSelection(m_state, *this); });
     }
     m_drag = new CoinDrag(this, controls.slot, [this](DropSource source) { drop(source); });

@@ -167,10 +167,10 @@ def play(s, orca, window):
     orca.told("6 (2 dollar)", 'the credit', r'\$2\.00')
     key("Tab")
     orca.told("Tab", 'the next selection', r'Lemon, \$2\.00')
-    key("KP_Divide")
+    key("p")
     price = orca.hear("the price of the sale", r"\$2\.00")
     change = orca.hear("the change", r"Change.*\$0\.00")
-    print(f"Orca's click (KP_Divide): {price!r}, then {change!r}")
+    print(f"P on the selection: {price!r}, then {change!r}")
 
     key("3", "1")  # 20 cent, 5 cent
     orca.told("3, 1", 'the credit', r'\$0\.25')
@@ -200,9 +200,9 @@ def play(s, orca, window):
     for sale in range(1, 10):
         key("6")
         orca.hear(f"credit {sale}", r"\$2\.00")
-        key("KP_Divide")
+        key("p")
         orca.hear(f"sale {sale}", r"Change.*\$0\.00")
-    key("KP_Divide")
+    key("p")
     orca.told("Lemon again", 'that it is sold out', r'Out of order')
 
     said = [line for line in orca.log() if "bad content sent to speak" in line]
