@@ -485,6 +485,28 @@ private slots:
         QCOMPARE(panel->form.state().marqueeText, "$1.00");
     }
 
+    // Tabbing into the change box selects nothing, as a screen reader would
+    // say the amount again as selected, and its loss on the way out.
+    void theChangeBoxSelectsNothingOnTheWayIn_data() {
+        QTest::addColumn<int>("key");
+        QTest::newRow("tab from the last selection") << int(Qt::Key_Tab);
+        QTest::newRow("shift+tab from Money Back") << int(Qt::Key_Backtab);
+    }
+    void theChangeBoxSelectsNothingOnTheWayIn() {
+        QFETCH(int, key);
+        QApplication::setActiveWindow(&panel->form);
+        QVERIFY(QTest::qWaitForWindowActive(&panel->form));
+        panel->insert("1d 20c");
+        QTest::mouseClick(panel->control("cmdMoneyBack"), Qt::LeftButton);
+        auto* change = static_cast<QLineEdit*>(panel->control("txtChange"));
+        QWidget* from = panel->control(key == Qt::Key_Tab ? "cmdOrder(9)" : "cmdMoneyBack");
+        from->setFocus();
+        QTest::keyClick(from, Qt::Key(key));
+        QCOMPARE(QApplication::focusWidget(), change);
+        QCOMPARE(change->text(), "$1.20");
+        QVERIFY(!change->hasSelectedText());
+    }
+
     void keysOnASelectionDoNothing_data() {
         QTest::addColumn<int>("key");
         QTest::newRow("space") << int(Qt::Key_Space);

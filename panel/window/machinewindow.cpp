@@ -293,7 +293,7 @@ void MachineWindow::drop(DropSource source) {
 }
 
 void MachineWindow::press(int index) {
-    m_announcer->pressing([this, index] { pressSelection(m_state, *this, index); });
+    m_announcer->pressing(index, [this, index] { pressSelection(m_state, *this, index); });
 }
 
 void MachineWindow::setDisplayText(const QString& text) {
