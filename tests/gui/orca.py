@@ -218,6 +218,17 @@ def play(s, orca, window):
     key("p")
     orca.told("Lemon again", 'that it is sold out', r'Out of order')
 
+    # 50 presses of 6 with no gap, each told to Orca before the window has
+    # it: every one a coin. Then a 6 held down as the X server repeats it: one.
+    subprocess.run(["xdotool", "key", "--delay", "0", *["6"] * 50], env=s.env(), check=True)
+    orca.told("50 presses of 6 with no gap", 'the credit', r'^notification \$100\.00', 30)
+    s.key("6", True)
+    time.sleep(1.5)
+    s.key("6", False)
+    orca.told("6 held for 1.5 s", 'the credit', r'^notification \$102\.00')
+    if [line for line in orca.quiet(1) if "$10" in line]:
+        fail("Orca was told another credit after the held 6")
+
     said = [line for line in orca.log() if "bad content sent to speak" in line]
     if said:
         fail(f"Orca was sent something other than text to speak: {said}")
