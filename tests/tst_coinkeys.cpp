@@ -65,6 +65,8 @@ private slots:
         QTest::newRow("release lost") << "P@10:10 P@900:900 R@950:950" << 2;
         QTest::newRow("held, then typed")
             << "P@10:10 Rr@670:670 Pr@670:670 R@700:700 P@705:705 R@706:706" << 2;
+        // Keys a program makes, given no time, held a while and typed again.
+        QTest::newRow("given no time") << "P@0:10 R@0:200 P@0:200 R@0:201" << 2;
         // The window system's clock wrapped between the press and the repeat.
         QTest::newRow("clock wrapped") << "P@4294967290:10 Rr@370:670 Pr@370:670 R@400:700" << 1;
     }

@@ -34,9 +34,10 @@ bool KeyStrokes::late(const QKeyEvent& event, const Stroke& stroke) const {
 bool KeyStrokes::press(const QKeyEvent& press) {
     const auto stroke = m_strokes.find(press.key());
     if (stroke != m_strokes.end()) {
-        const bool repeat = stroke->down
-                                ? press.isAutoRepeat()
-                                : stroke->releasedLate && stroke->released == press.timestamp();
+        // A press given no time (made by a program) is never its release's.
+        const bool repeat = stroke->down ? press.isAutoRepeat()
+                                         : stroke->releasedLate && press.timestamp() != 0 &&
+                                               stroke->released == press.timestamp();
         if (repeat) {
             stroke->down = true;
             return false;

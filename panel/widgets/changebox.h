@@ -9,9 +9,10 @@
 // The change box: read-only, right-aligned on every screen and in every
 // language, and showing its whole text. Each new text is shown in the
 // largest font, no larger than the one it was made with, in which all of it
-// fits: an amount is never cut short. The focus coming in selects nothing,
-// as a line edit's would on Tab: a screen reader would say the amount twice
-// on the way in, once as selected, and "Text unselected" on the way out.
+// fits: an amount is never cut short. Unlike a line edit's, its text is not
+// all selected when Tab brings the focus in: a screen reader would say the
+// amount twice on the way in, once as selected, and "Text unselected" on
+// the way out.
 class ChangeBox : public QLineEdit {
 public:
     ChangeBox(const QFont& font, QWidget* parent);

@@ -17,6 +17,9 @@
 namespace {
 
 constexpr int FACE_INSET = 2; // the button's bevel, which the picture leaves alone
+// How long a release of the push key waits for the press of the same time
+// that makes it a repeat's: the window system sends both at once.
+constexpr int REPEAT_PRESS_WAIT_MS = 30;
 
 // What the style's bevel depends on. The style's own cache tells equal
 // buttons apart by their palettes' identities; this compares the colours.
@@ -62,17 +65,11 @@ QPixmap bevel(const QWidget* button, const QStyleOptionButton& option) {
 
 } // namespace
 
-namespace {
-// How long a release waits for the press of the same time that makes it a
-// repeat's: the window system sends both at once.
-constexpr int REPEAT_PRESS_WAIT_MS = 30;
-} // namespace
-
 PictureButton::PictureButton(const QImage& picture, QWidget* parent)
     : QPushButton(parent), m_picture(picture) {
     m_keyUp.setSingleShot(true);
     m_keyUp.setInterval(REPEAT_PRESS_WAIT_MS);
-    connect(&m_keyUp, &QTimer::timeout, this, &PictureButton::letGoOfKey);
+    connect(&m_keyUp, &QTimer::timeout, this, &PictureButton::keyCameUp);
 }
 
 void PictureButton::setPicture(const QImage& picture) {
@@ -155,6 +152,10 @@ void PictureButton::letGo(Qt::MouseButtons buttons) {
 
 void PictureButton::letGoOfKey() {
     m_keys.clear();
+    keyCameUp();
+}
+
+void PictureButton::keyCameUp() {
     m_keyUp.stop();
     if (!std::exchange(m_keyHeld, false))
         return;
@@ -169,15 +170,14 @@ void PictureButton::keyPressEvent(QKeyEvent* event) {
         return;
     }
     event->accept();
-    if (!m_keys.press(*event)) {
-        m_keyUp.stop(); // the release was a repeat's
+    if (!m_keys.press(*event)) { // a repeat, also of a release that waits
+        m_keyUp.stop();
         return;
     }
     if (m_keyUp.isActive())
-        letGoOfKey(); // a new stroke: the release was the key's own
+        keyCameUp(); // the release before this stroke was the key's own
     else if (m_keyHeld)
-        return;
-    m_keys.press(*event);
+        return; // its release went elsewhere: one press all the same
     m_keyHeld = true;
     setDown(true);
     emit goesDown();
@@ -191,11 +191,10 @@ void PictureButton::keyReleaseEvent(QKeyEvent* event) {
     event->accept();
     if (!m_keys.release(*event) || !m_keyHeld)
         return;
-    if (m_keys.mayRepeat(PUSH_KEY)) {
+    if (m_keys.mayRepeat(PUSH_KEY))
         m_keyUp.start();
-        return;
-    }
-    letGoOfKey();
+    else
+        keyCameUp();
 }
 
 void PictureButton::focusOutEvent(QFocusEvent* event) {

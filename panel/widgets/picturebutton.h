@@ -14,10 +14,10 @@
 // size in the middle, cut off where it does not fit. It reports every mouse
 // button going down and coming up, once, and so the P key ("push") while it
 // has the focus: its press goes down, its release comes up, its repeats
-// while held are nothing, and losing the focus lets it go. Every other key
-// (Space and Enter too) it ignores. When the
-// window loses the pointer while buttons are down (see losesPointer), it
-// comes up at once. A held button also comes up when a later mouse event,
+// while held are nothing (see KeyStrokes), and losing the focus lets it go.
+// Every other key, Space and Enter too, it ignores. When the window loses
+// the pointer while buttons are down (see losesPointer), it comes up at
+// once. A held button also comes up when a later mouse event,
 // wherever the toolkit delivers it, shows that button up: an event of the
 // input that pressed (a mouse, a finger, another pointer) whose buttons
 // leave it out, or another input's release that does, as the toolkit keeps
@@ -51,8 +51,10 @@ protected:
 private:
     // Reports those of `buttons` that are held as come up, once.
     void letGo(Qt::MouseButtons buttons);
-    // Reports the push key as come up, when it is held.
+    // Takes the push key to be up, and reports it so when it was held.
     void letGoOfKey();
+    // Reports the push key as come up, when it was held.
+    void keyCameUp();
     void showDown() { setDown(m_held || m_keyHeld); }
 
     QImage m_picture;
