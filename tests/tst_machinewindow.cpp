@@ -494,7 +494,7 @@ private slots:
     }
     void theChangeBoxSelectsNothingOnTheWayIn() {
         QFETCH(int, key);
-        QApplication::setActiveWindow(&panel->form);
+        panel->form.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&panel->form));
         panel->insert("1d 20c");
         QTest::mouseClick(panel->control("cmdMoneyBack"), Qt::LeftButton);
