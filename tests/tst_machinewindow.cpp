@@ -318,7 +318,7 @@ private slots:
         auto* grape = static_cast<QPushButton*>(panel->control("cmdOrder(2)"));
         const QPoint onGrape = grape->geometry().center();
         const QPoint bare(550, 200);
-        QSignalSpy released(grape, SIGNAL(mouseUp()));
+        QSignalSpy released(grape, SIGNAL(comesUp()));
         inputs.press(own, grape, onGrape, Qt::LeftButton);
         QCOMPARE(panel->display(), "$2.20");
         if (then == "other clicks") {
@@ -370,17 +370,158 @@ private slots:
         QCOMPARE(ring("cmdOrder(4)"), ring("cmdOrder(2)"));
     }
 
+    // P on the focused selection is a press of it while held, as a mouse
+    // button is: the price while down, a sale when the credit covers it, an
+    // empty selection only sets its message; the release runs the display again.
+    void thePushKeyPressesAndReleasesASelection_data() {
+        QTest::addColumn<int>("sales");     // of cmdOrder(0), $1.80, before the key
+        QTest::addColumn<QString>("drops"); // then inserted
+        QTest::addColumn<bool>("frozen");   // while the key is down
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<int>("stock");
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("marquee"); // after the release
+        QTest::newRow("enough credit")
+            << 0 << "2d" << false << "$1.80" << 9 << "$0.20" << IDLE_MESSAGE;
+        QTest::newRow("the price exactly")
+            << 0 << "1d 50c 20c 10c" << false << "$1.80" << 9 << "$0.00" << IDLE_MESSAGE;
+        QTest::newRow("too little") << 0 << "1d" << true << "$1.80" << 10 << ""
+                                    << "$1.00";
+        QTest::newRow("no credit") << 0 << "" << true << "$1.80" << 10 << "" << IDLE_MESSAGE;
+        QTest::newRow("empty") << 10 << "2d" << false << "$1.80" << 0 << "$0.20"
+                               << "$2.00";
+    }
+    void thePushKeyPressesAndReleasesASelection() {
+        QFETCH(int, sales);
+        QFETCH(QString, drops);
+        QFETCH(bool, frozen);
+        QFETCH(QString, shown);
+        QFETCH(int, stock);
+        QFETCH(QString, change);
+        QFETCH(QString, marquee);
+        QWidget* selection = panel->control("cmdOrder(0)");
+        for (int i = 0; i < sales; ++i) {
+            panel->insert("2d");
+            QTest::mouseClick(selection, Qt::LeftButton);
+        }
+        panel->insert(drops);
+        selection->setFocus();
+        QTest::keyPress(selection, Qt::Key_P);
+        QCOMPARE(panel->form.state().displayFrozen, frozen);
+        QCOMPARE(panel->timer("timerDisplay")->isActive(), !frozen);
+        QCOMPARE(panel->display(), shown);
+        QCOMPARE(panel->form.state().itemStock[0], stock);
+        QCOMPARE(panel->change(), change);
+        if (sales == 0)
+            QCOMPARE(panel->timer("timerCanOut")->isActive(), stock == 9);
+        if (sales == 10)
+            QCOMPARE(panel->form.state().marqueeText, OUT_OF_ORDER_MESSAGE);
+        QVERIFY(static_cast<QPushButton*>(selection)->isDown());
+        QTest::keyRelease(selection, Qt::Key_P);
+        QVERIFY(!static_cast<QPushButton*>(selection)->isDown());
+        QVERIFY(!panel->form.state().displayFrozen);
+        QVERIFY(panel->timer("timerDisplay")->isActive());
+        QCOMPARE(panel->form.state().marqueeText, marquee);
+        QCOMPARE(panel->display(), shown); // until the next tick
+    }
+
+    // A held P repeats as the window system repeats a held key: with a
+    // release and a press, or with presses alone, each flagged as repeats
+    // and stamped from 660 ms after the press on, every 40 ms. One press all
+    // the same, with the credit for two cans.
+    void aHeldPushKeyIsOnePress_data() {
+        QTest::addColumn<bool>("withReleases");
+        QTest::addColumn<bool>("flagged");
+        QTest::newRow("release and press") << true << true;
+        // As the toolkit under X11 sends them when the press was not yet
+        // queued as it read the release.
+        QTest::newRow("release and press, not flagged") << true << false;
+        QTest::newRow("presses alone") << false << true;
+    }
+    void aHeldPushKeyIsOnePress() {
+        QFETCH(bool, withReleases);
+        QFETCH(bool, flagged);
+        panel->insert("2d 2d");
+        QWidget* selection = panel->control("cmdOrder(1)");
+        selection->setFocus();
+        QSignalSpy downs(selection, SIGNAL(goesDown()));
+        QSignalSpy ups(selection, SIGNAL(comesUp()));
+        const auto send = [&](QEvent::Type type, bool repeat, int ms) {
+            QKeyEvent event(type, Qt::Key_P, Qt::NoModifier, QStringLiteral("p"), repeat);
+            event.setTimestamp(50'000 + ms);
+            QApplication::sendEvent(selection, &event);
+        };
+        send(QEvent::KeyPress, false, 0);
+        for (int i = 0; i < 5; ++i) {
+            if (withReleases)
+                send(QEvent::KeyRelease, flagged, 660 + 40 * i);
+            send(QEvent::KeyPress, flagged, 660 + 40 * i);
+        }
+        QCOMPARE(ups.count(), 0);
+        QVERIFY(panel->form.state().displayFrozen == false); // sold
+        send(QEvent::KeyRelease, false, 900);
+        QTRY_COMPARE(ups.count(), 1);
+        QCOMPARE(downs.count(), 1);
+        QCOMPARE(panel->form.state().itemStock[1], 9);
+        QCOMPARE(panel->form.state().credit, 0.0);
+        QCOMPARE(panel->change(), "$2.00");
+    }
+
+    // The focus leaving a selection while P is down lets it go: the key's
+    // release goes to the control the focus went to, which leaves it alone.
+    void theFocusLeavingLetsGoOfThePushKey() {
+        panel->insert("1d");
+        QWidget* held = panel->control("cmdOrder(1)");
+        QWidget* next = panel->control("cmdOrder(2)");
+        held->setFocus();
+        QSignalSpy nextUps(next, SIGNAL(comesUp()));
+        QTest::keyPress(held, Qt::Key_P);
+        QVERIFY(panel->form.state().displayFrozen);
+        next->setFocus();
+        QVERIFY(!panel->form.state().displayFrozen);
+        QVERIFY(!static_cast<QPushButton*>(held)->isDown());
+        QTest::keyRelease(next, Qt::Key_P);
+        QCOMPARE(nextUps.count(), 0);
+        QCOMPARE(panel->form.state().marqueeText, "$1.00");
+    }
+
+    // Tabbing into the change box selects nothing, as a screen reader would
+    // say the amount again as selected, and its loss on the way out.
+    void theChangeBoxSelectsNothingOnTheWayIn_data() {
+        QTest::addColumn<int>("key");
+        QTest::newRow("tab from the last selection") << int(Qt::Key_Tab);
+        QTest::newRow("shift+tab from Money Back") << int(Qt::Key_Backtab);
+    }
+    void theChangeBoxSelectsNothingOnTheWayIn() {
+        QFETCH(int, key);
+        panel->form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&panel->form));
+        panel->insert("1d 20c");
+        QTest::mouseClick(panel->control("cmdMoneyBack"), Qt::LeftButton);
+        auto* change = static_cast<QLineEdit*>(panel->control("txtChange"));
+        QWidget* from = panel->control(key == Qt::Key_Tab ? "cmdOrder(9)" : "cmdMoneyBack");
+        from->setFocus();
+        QTest::keyClick(from, Qt::Key(key));
+        QCOMPARE(QApplication::focusWidget(), change);
+        QCOMPARE(change->text(), "$1.20");
+        QVERIFY(!change->hasSelectedText());
+    }
+
     void keysOnASelectionDoNothing_data() {
         QTest::addColumn<int>("key");
         QTest::newRow("space") << int(Qt::Key_Space);
         QTest::newRow("return") << int(Qt::Key_Return);
         QTest::newRow("enter") << int(Qt::Key_Enter);
         QTest::newRow("letter") << int(Qt::Key_A);
+        QTest::newRow("shift+P") << (Qt::SHIFT | Qt::Key_P).toCombined();
+        QTest::newRow("ctrl+P") << (Qt::CTRL | Qt::Key_P).toCombined();
     }
     void keysOnASelectionDoNothing() {
         QFETCH(int, key);
         panel->insert("2d");
-        QTest::keyClick(panel->control("cmdOrder(1)"), Qt::Key(key));
+        const QKeyCombination combination = QKeyCombination::fromCombined(key);
+        QTest::keyClick(panel->control("cmdOrder(1)"), combination.key(),
+                        combination.keyboardModifiers());
         QVERIFY(!panel->form.state().displayFrozen);
         QCOMPARE(panel->form.state().itemStock[1], 10);
         QCOMPARE(panel->form.state().credit, 2.0);

@@ -11,8 +11,10 @@
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
+#include <cstdlib>
 #include <limits>
 
 namespace {
@@ -85,6 +87,11 @@ public:
 
     const std::function<void()> run;
 };
+
+// The window system's window `widget` lies in, for points in window coordinates.
+QWindow* windowOf(const QWidget* widget) {
+    return widget ? widget->window()->windowHandle() : nullptr;
+}
 
 QRect globalRect(const QWidget* widget) {
     return QRect(widget->mapToGlobal(QPoint()), widget->size());
@@ -308,6 +315,8 @@ public:
         return state;
     }
     QRect rect() const override { return globalRect(display()); }
+    // The bridge takes points in window coordinates from the node's window.
+    QWindow* window() const override { return windowOf(display()); }
     void* interface_cast(QAccessible::InterfaceType type) override {
         if (type == QAccessible::TextInterface)
             return static_cast<QAccessibleTextInterface*>(this);
@@ -358,8 +367,12 @@ public:
         setSelection(0, startOffset, endOffset);
     }
     void removeSelection(int) override { box()->deselect(); }
+    // Offsets outside the text are its ends; a reversed range selects the same.
     void setSelection(int, int startOffset, int endOffset) override {
-        box()->setSelection(startOffset, endOffset - startOffset);
+        const int length = static_cast<int>(box()->text().size());
+        const int start = std::clamp(startOffset, 0, length);
+        const int end = endOffset < 0 ? length : std::clamp(endOffset, 0, length);
+        box()->setSelection(std::min(start, end), std::abs(end - start));
     }
     int cursorPosition() const override { return box()->cursorPosition(); }
     void setCursorPosition(int position) override { box()->setCursorPosition(position); }
@@ -406,6 +419,7 @@ public:
     QAccessible::Role role() const override { return QAccessible::Notification; }
     QAccessible::State state() const override { return {}; }
     QRect rect() const override { return globalRect(static_cast<QWidget*>(object()->parent())); }
+    QWindow* window() const override { return windowOf(static_cast<QWidget*>(object()->parent())); }
 };
 
 QAccessibleInterface* panelInterface(const QString&, QObject* object) {

@@ -4,6 +4,7 @@
 #include "panel/a11y/announcer.h"
 
 #include "panel/a11y/accessibility.h"
+#include "panel/art/layout.h"
 
 #include <utility>
 
@@ -25,13 +26,22 @@ void Announcer::displayShows(const QString& frame) {
 }
 
 void Announcer::changeShows(const QString& text) {
-    tell(QStringLiteral("Change: %1").arg(text));
+    if (m_pressing)
+        m_changed = text; // a sale's
+    else
+        tell(QStringLiteral("Change: %1").arg(text));
 }
 
-void Announcer::pressing(const std::function<void()>& press) {
+void Announcer::pressing(int index, const std::function<void()>& press) {
     m_pressing = true;
     press();
     m_pressing = false;
+    if (!m_changed.isNull()) {
+        const std::string_view drink = findControl(Role::Selection, index)->look.label;
+        m_told << QStringLiteral("%1 dropped into the tray. Change: %2")
+                      .arg(QString::fromUtf8(drink.data(), static_cast<qsizetype>(drink.size())),
+                           std::exchange(m_changed, QString()));
+    }
     const bool soldOut = m_state.marqueeText == OUT_OF_ORDER_MESSAGE;
     const QString first = soldOut ? OUT_OF_ORDER_MESSAGE.trimmed() : m_reading.text();
     m_told.removeAll(first);

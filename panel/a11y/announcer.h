@@ -18,7 +18,9 @@ class QWidget;
 // over, in the order a user needs: first the price (even when the display
 // showed the same amount as credit before) or that the selection is sold
 // out (which the display shows only if it ticks while the button is held:
-// a screen reader's click is over before that), then the change.
+// a screen reader's click is over before that), then, for a sale, the can
+// dropping with the change ("Cola dropped into the tray. Change: $0.20"),
+// which a refund tells without the can ("Change: $1.20").
 class Announcer {
 public:
     // `display` says what the display shows; `state` is the machine's.
@@ -34,9 +36,9 @@ public:
     // A coin has gone in: the next credit is news even when the display
     // showed the same amount before.
     void coinDropped() { m_dropped = true; }
-    // Runs `press`, the machine's operation for a press on a selection, and
-    // tells what it changed.
-    void pressing(const std::function<void()>& press);
+    // Runs `press`, the machine's operation for a press on selection
+    // `index`, and tells what it changed.
+    void pressing(int index, const std::function<void()>& press);
 
 private:
     void tell(const QString& message);
@@ -48,5 +50,6 @@ private:
     bool m_dropped = false; // since the display last showed the credit
     bool m_pressing = false;
     QStringList m_told;         // during a press, what is told after it
+    QString m_changed;          // and the change it paid out
     bool m_soldOutTold = false; // and not yet shown by the display
 };

@@ -6,8 +6,8 @@
 #include <QKeyEvent>
 #include <QWidget>
 
-CoinKeys::CoinKeys(QWidget* window, std::function<void(DropSource)> insert)
-    : QObject(window), m_window(window), m_insert(std::move(insert)) {
+CoinKeys::CoinKeys(QWidget* window, std::function<void(DropSource)> insert, KeyStrokes::Clock clock)
+    : QObject(window), m_window(window), m_insert(std::move(insert)), m_strokes(std::move(clock)) {
     // Before any widget: the focused one may take digits for itself.
     QCoreApplication::instance()->installEventFilter(this);
 }
@@ -17,16 +17,21 @@ QString CoinKeys::keyOf(const Coin& coin) {
 }
 
 bool CoinKeys::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::KeyPress || !watched->isWidgetType() ||
+    const bool press = event->type() == QEvent::KeyPress;
+    if ((!press && event->type() != QEvent::KeyRelease) || !watched->isWidgetType() ||
         static_cast<QWidget*>(watched)->window() != m_window->window())
         return false;
     const auto* key = static_cast<QKeyEvent*>(event);
-    if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
-        return false;
     const int index = key->key() - Qt::Key_1;
     if (index < 0 || index >= static_cast<int>(COINS.size()))
         return false;
-    if (!key->isAutoRepeat()) // a key held down is one coin
+    if (!press) { // seen once for each widget it goes up to; the first lets go
+        m_strokes.release(*key);
+        return false;
+    }
+    if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return false;
+    if (m_strokes.press(*key))
         m_insert(COINS[static_cast<std::size_t>(index)].source);
     return true;
 }

@@ -48,7 +48,8 @@ QString descriptionOf(const Control& control) {
         return QStringLiteral("Press %1 to insert, or drag it onto the coin slot")
             .arg(CoinKeys::keyOf(*findCoin(control.source)));
     case Role::Selection:
-        return QStringLiteral("Click it to buy: a mouse button, or the screen reader's left click");
+        return QStringLiteral("Press P to buy, or click it: a mouse button, or the screen "
+                              "reader's left click");
     case Role::MoneyBack:
         return QStringLiteral("Pays the whole credit into the change box");
     case Role::Change:

@@ -5,6 +5,7 @@
 
 #include "panel/widgets/fonts.h"
 
+#include <QFocusEvent>
 #include <QStyle>
 #include <QStyleOptionFrame>
 
@@ -20,6 +21,11 @@ ChangeBox::ChangeBox(const QFont& font, QWidget* parent) : QLineEdit(parent), m_
     setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
     setFont(font);
     connect(this, &QLineEdit::textChanged, this, &ChangeBox::fit);
+}
+
+void ChangeBox::focusInEvent(QFocusEvent* event) {
+    QFocusEvent entered(event->type(), Qt::OtherFocusReason); // no reason to select it all
+    QLineEdit::focusInEvent(&entered);
 }
 
 int ChangeBox::textRoom() const {

@@ -12,9 +12,14 @@
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
+#include <utility>
+
 namespace {
 
 constexpr int FACE_INSET = 2; // the button's bevel, which the picture leaves alone
+// How long a release of the push key waits for the press of the same time
+// that makes it a repeat's: the window system sends both at once.
+constexpr int REPEAT_PRESS_WAIT_MS = 30;
 
 // What the style's bevel depends on. The style's own cache tells equal
 // buttons apart by their palettes' identities; this compares the colours.
@@ -61,7 +66,11 @@ QPixmap bevel(const QWidget* button, const QStyleOptionButton& option) {
 } // namespace
 
 PictureButton::PictureButton(const QImage& picture, QWidget* parent)
-    : QPushButton(parent), m_picture(picture) {}
+    : QPushButton(parent), m_picture(picture) {
+    m_keyUp.setSingleShot(true);
+    m_keyUp.setInterval(REPEAT_PRESS_WAIT_MS);
+    connect(&m_keyUp, &QTimer::timeout, this, &PictureButton::keyCameUp);
+}
 
 void PictureButton::setPicture(const QImage& picture) {
     m_picture = picture;
@@ -97,7 +106,7 @@ void PictureButton::mousePressEvent(QMouseEvent* event) {
     m_held |= event->button();
     setDown(true);
     event->accept();
-    emit mouseDown();
+    emit goesDown();
 }
 
 void PictureButton::mouseReleaseEvent(QMouseEvent* event) {
@@ -136,15 +145,59 @@ void PictureButton::letGo(Qt::MouseButtons buttons) {
     m_held &= ~buttons;
     if (!m_held) {
         qApp->removeEventFilter(this);
-        setDown(false);
+        showDown();
     }
-    emit mouseUp();
+    emit comesUp();
+}
+
+void PictureButton::letGoOfKey() {
+    m_keys.clear();
+    keyCameUp();
+}
+
+void PictureButton::keyCameUp() {
+    m_keyUp.stop();
+    if (!std::exchange(m_keyHeld, false))
+        return;
+    showDown();
+    emit comesUp();
 }
 
 void PictureButton::keyPressEvent(QKeyEvent* event) {
-    QWidget::keyPressEvent(event);
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (event->key() != PUSH_KEY || !plain) {
+        QWidget::keyPressEvent(event); // not QPushButton's: Space and Enter do nothing
+        return;
+    }
+    event->accept();
+    if (!m_keys.press(*event)) { // a repeat, also of a release that waits
+        m_keyUp.stop();
+        return;
+    }
+    if (m_keyUp.isActive())
+        keyCameUp(); // the release before this stroke was the key's own
+    else if (m_keyHeld)
+        return; // its release went elsewhere: one press all the same
+    m_keyHeld = true;
+    setDown(true);
+    emit goesDown();
 }
 
 void PictureButton::keyReleaseEvent(QKeyEvent* event) {
-    QWidget::keyReleaseEvent(event);
+    if (event->key() != PUSH_KEY) {
+        QWidget::keyReleaseEvent(event);
+        return;
+    }
+    event->accept();
+    if (!m_keys.release(*event) || !m_keyHeld)
+        return;
+    if (m_keys.mayRepeat(PUSH_KEY))
+        m_keyUp.start();
+    else
+        keyCameUp();
+}
+
+void PictureButton::focusOutEvent(QFocusEvent* event) {
+    letGoOfKey(); // its release goes elsewhere
+    QPushButton::focusOutEvent(event);
 }

@@ -267,8 +267,8 @@ void MachineWindow::wireControls() {
     const Controls& controls = *m_controls;
     connect(controls.moneyBack, &QPushButton::clicked, this, [this] { refund(m_state, *this); });
     for (int i = 0; i < SELECTION_COUNT; ++i) {
-        connect(controls.selections[i], &PictureButton::mouseDown, this, [this, i] { press(i); });
-        connect(controls.selections[i], &PictureButton::mouseUp, this,
+        connect(controls.selections[i], &PictureButton::goesDown, this, [this, i] { press(i); });
+        connect(controls.selections[i], &PictureButton::comesUp, this,
                 [this] { releaseSelection(m_state, *this); });
     }
     m_drag = new CoinDrag(this, controls.slot, [this](DropSource source) { drop(source); });
@@ -300,7 +300,7 @@ void MachineWindow::drop(DropSource source) {
 }
 
 void MachineWindow::press(int index) {
-    m_announcer->pressing([this, index] { pressSelection(m_state, *this, index); });
+    m_announcer->pressing(index, [this, index] { pressSelection(m_state, *this, index); });
 }
 
 void MachineWindow::setDisplayText(const QString& text) {

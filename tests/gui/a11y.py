@@ -237,6 +237,18 @@ def play(nodes):
         heard("the refund of nothing announced", lambda: announced("Change", "$0.00"))
     print("Money Back through its Press action: $1.20, then $0.00 twice, each announced")
 
+    # What any client on the bus may ask, at the edges: a point in each
+    # coordinate type, a selection running past both ends.
+    for node in (display, change):
+        for kind in (pyatspi.DESKTOP_COORDS, pyatspi.WINDOW_COORDS):
+            node.queryText().getOffsetAtPoint(10, 10, kind)
+    change.queryText().setSelection(0, -1, 2147483647)
+    change.queryText().setSelection(0, 2147483647, -2147483648)
+    do(coins["5 cent"], "Insert")  # the program still runs, and answers
+    heard("the credit after points and selections at the edges",
+          lambda: text_of(display) == "$0.05")
+    print("points in screen and window coordinates, selections past the ends: answered")
+
     renamed = [e for e in events if e[0].startswith("object:property-change")]
     if renamed or display.parent.name != "Display":
         fail(f"controls were renamed or described anew: {renamed}")

@@ -171,19 +171,32 @@ def play(s, orca, window):
     orca.told("6 (2 dollar)", 'the credit', r'\$2\.00')
     key("Tab")
     orca.told("Tab", 'the next selection', r'Lemon, \$2\.00')
-    key("KP_Divide")
+    key("p")
     price = orca.hear("the price of the sale", r"\$2\.00")
-    change = orca.hear("the change", r"Change.*\$0\.00")
-    print(f"Orca's click (KP_Divide): {price!r}, then {change!r}")
+    change = orca.hear("the can's drop and the change",
+                       r"^notification Lemon dropped into the tray\. Change: \$0\.00")
+    print(f"P on the selection: {price!r}, then {change!r}")
 
     key("3", "1")  # 20 cent, 5 cent
     orca.told("3, 1", 'the credit', r'\$0\.25')
     key("shift+Tab", "shift+Tab")  # Cola, then round to Money Back
     orca.hear("Money Back", r"Money Back")
     key("space")
-    orca.told("Money Back", 'the refund', r'Change.*\$0\.25')
+    orca.told("Money Back", 'the refund, without a can', r'^notification Change: \$0\.25')
     key("shift+Tab")
-    orca.told("Shift+Tab to the change box", 'the whole change', r'^\$0\.25 selected')
+    orca.hear("the change box", r"^Take your change: read only text")
+    said = orca.quiet(1.5)
+    print(f"Shift+Tab to the change box: {said!r}")
+    if [line for line in said if "selected" in line] or \
+            sum("$0.25" in line for line in said) != 1:
+        fail(f"Orca did not read the change box once, unselected: {said}")
+    key("Tab")  # straight out again, to Money Back: nothing but Money Back
+    said = orca.quiet(1.5)
+    print(f"Tab straight out of the change box: {said!r}")
+    if "Money Back push button." not in said or [line for line in said if "select" in line]:
+        fail(f"Orca said more than Money Back leaving the change box: {said}")
+    key("shift+Tab")
+    orca.hear("the change box again", r"^Take your change: read only text")
     key("Home")  # Orca asks for the word and the line at the caret
     print(f"Home: {orca.quiet(1.5)!r}")
     key("4")  # 50 cent: the program still runs, and its display still changes
@@ -193,7 +206,7 @@ def play(s, orca, window):
     key("Tab")
     orca.hear("Money Back", r"Money Back")
     key("space")
-    orca.hear("the refund", r"Change.*\$0\.50")
+    orca.hear("the refund", r"^notification Change: \$0\.50")
 
     # Lemon's nine other cans ($2.00 each); the next press is told it is
     # sold out.
@@ -204,10 +217,21 @@ def play(s, orca, window):
     for sale in range(1, 10):
         key("6")
         orca.hear(f"credit {sale}", r"\$2\.00")
-        key("KP_Divide")
-        orca.hear(f"sale {sale}", r"Change.*\$0\.00")
-    key("KP_Divide")
+        key("p")
+        orca.hear(f"sale {sale}", r"^notification Lemon dropped into the tray\. Change: \$0\.00")
+    key("p")
     orca.told("Lemon again", 'that it is sold out', r'Out of order')
+
+    # 50 presses of 6 with no gap, each told to Orca before the window has
+    # it: every one a coin. Then a 6 held down as the X server repeats it: one.
+    subprocess.run(["xdotool", "key", "--delay", "0", *["6"] * 50], env=s.env(), check=True)
+    orca.told("50 presses of 6 with no gap", 'the credit', r'^notification \$100\.00', 30)
+    s.key("6", True)
+    time.sleep(1.5)
+    s.key("6", False)
+    orca.told("6 held for 1.5 s", 'the credit', r'^notification \$102\.00')
+    if [line for line in orca.quiet(1) if "$10" in line]:
+        fail("Orca was told another credit after the held 6")
 
     said = [line for line in orca.log() if BAD_CONTENT.search(line)]
     if said:

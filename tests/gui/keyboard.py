@@ -1,0 +1,179 @@
+#!/usr/bin/python3
+# SPDX-FileCopyrightText: 2026 Orvanel
+# SPDX-License-Identifier: MIT
+"""The machine played with the keyboard alone, as xdotool types it into a
+real window on a private X server; not one pointer event is sent. Keys 1
+to 6 pay, Tab reaches a drink and P buys it: the can is seen in the tray.
+A P held down while the X server repeats it buys one can, a 6 held down is
+one coin, and 200 presses of 6 typed with no gap between them are $400.00.
+What the display and the change box show is read through the
+accessibility bus, which only reads. With --wayland the program is a
+client of a weston nested in the X server, which repeats a held key its own
+way, and the can is seen through the accessibility bus.
+
+Usage: keyboard.py [--wayland] PROGRAM LAYOUT_FILE
+"""
+import os
+import subprocess
+import sys
+import time
+
+import pyatspi
+from gi.repository import Gio, GLib
+
+from harness import TITLE, Failure, Layout, Session, fail, main, wait_for, whole_stacks
+
+
+def pump(seconds):
+    context = GLib.MainContext.default()
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        if not context.iteration(False):
+            time.sleep(0.01)
+
+
+def bus_up():
+    reply = Gio.bus_get_sync(Gio.BusType.SESSION).call_sync(
+        "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+        "NameHasOwner", GLib.Variant("(s)", ("org.a11y.Bus",)), GLib.VariantType("(b)"),
+        Gio.DBusCallFlags.NONE, -1)
+    return reply.unpack()[0]
+
+
+def walk(node):
+    yield node
+    for i in range(node.childCount):
+        yield from walk(node.getChildAtIndex(i))
+
+
+def text_of(node):
+    text = node.queryText()
+    return text.getText(0, text.characterCount)
+
+
+changes = []  # what the display's text became and what was told, as the bus says
+
+
+def on_change(event):
+    """Keeps what the display's text became, and what the program told."""
+    source = event.source
+    if source is None:
+        return
+    if source.getRole() == pyatspi.ROLE_NOTIFICATION:
+        changes.append(f"told {source.name!r}")
+    elif source.parent is not None and source.parent.name == "Display" and \
+            event.type.startswith("object:text-changed"):
+        changes.append(text_of(source))
+
+
+def controls():
+    """The display's text and the change box, from the window's tree."""
+    def frame():
+        desktop = pyatspi.Registry.getDesktop(0)
+        for i in range(desktop.childCount):
+            app = desktop.getChildAtIndex(i)
+            if app is not None and app.name == "vending-machine":
+                for j in range(app.childCount):
+                    if app.getChildAtIndex(j).name == TITLE:
+                        return app.getChildAtIndex(j)
+        return None
+    by_name = {n.name: n for n in walk(wait_for("the window's tree", frame, 20, idle=pump))}
+    if "Display" not in by_name or "Change" not in by_name:
+        fail(f"no display or change box in the tree: {sorted(by_name)}")
+    return by_name["Display"].getChildAtIndex(0), by_name["Change"], by_name["Can"]
+
+
+def test():
+    args = sys.argv[1:]
+    wayland = args[:1] == ["--wayland"]
+    program, layout = args[-2], Layout(args[-1])
+    can = layout.box("imgCan")
+    stand = layout.box("Image1")
+    tray = (can[0], stand[1] + stand[3] + 5, can[2], can[3] - 5)
+    with Session() as s:
+        s.spawn(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"], "bus.log",
+                env=s.env())
+        os.environ["DISPLAY"] = s.name
+        wait_for("the accessibility bus", bus_up)
+        pyatspi.Registry.registerEventListener(on_change, "object:text-changed",
+                                               "object:state-changed:showing")
+        always = {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"}
+        if wayland:
+            env = s.start_weston(800, 700)
+            env.update(always)
+            env["LC_ALL"] = os.environ.get("LC_ALL", "en_US.UTF-8")
+            app = s.start_client(program, whole_stacks(env))
+        else:
+            app = s.start_app(program, env=always)
+        try:
+            display, change, can = controls()
+            pointer = s.display.screen().root.query_pointer()
+            start = (pointer.root_x, pointer.root_y)
+
+            def xdotool(*args):
+                subprocess.run(["xdotool", *args], env=s.env(), check=True)
+
+            def shows(what, node, text, seconds=10):
+                wait_for(f"{what} to read {text!r} (it reads {text_of(node)!r})",
+                         lambda: text_of(node) == text, seconds, idle=pump)
+
+            if wayland:  # the compositor's window, which hands the keys on
+                compositor = wait_for("weston's window", lambda: subprocess.run(
+                    ["xdotool", "search", "--class", "Weston Compositor"], env=s.env(),
+                    capture_output=True, text=True).stdout.split())
+                xdotool("windowfocus", "--sync", compositor[0])
+                pump(1)
+            else:
+                xdotool("windowfocus", "--sync", str(app.window.id))
+            # $2.05 with every coin key; Tab from Cola to Lemon, $2.00.
+            xdotool("key", "5", "4", "3", "3", "2", "1")
+            shows("the display", display, "$2.05")
+            xdotool("key", "Tab", "p")
+            shows("the change box", change, "$0.05")
+            if wayland:
+                wait_for("the can in sight",
+                         lambda: can.getState().contains(pyatspi.STATE_SHOWING), idle=pump)
+            else:
+                wait_for("the can to reach the tray",
+                         lambda: app.shot().count(tray, "red") > 1500, idle=pump)
+            print("keys 1 to 6, Tab and P: Lemon bought, $0.05 change, the can in the tray")
+
+            # Held while the X server repeats it: the price all along, and
+            # the credit back once let go of.
+            xdotool("key", "5")
+            shows("the display", display, "$1.00")
+            xdotool("keydown", "p")
+            shows("the display", display, "$2.00")
+            changes.clear()
+            pump(1.5)  # past the window system's repeat delay, its repeats coming
+            if text_of(display) != "$2.00" or changes:
+                fail(f"while P was held the display read or the program told {changes}")
+            xdotool("keyup", "p")
+            shows("the display", display, "$1.00")
+            print("P held for 1.5 s with $1.00: the price all the while, unchanged, then the credit")
+
+            # A 6 held down: one coin. Then 200 of them with no gap.
+            xdotool("keydown", "6")
+            pump(1.5)
+            xdotool("keyup", "6")
+            shows("the display", display, "$3.00")
+            xdotool("key", "--delay", "0", *["6"] * 200)
+            shows("the display", display, "$403.00", 20)
+            print("6 held for 1.5 s: one coin; 200 presses of 6 with no gap: $400.00")
+
+            # Shift+Tab twice, Lemon to Cola to Money Back, and Space: the refund.
+            xdotool("key", "shift+Tab", "shift+Tab", "space")
+            shows("the change box", change, "$403.00")
+            pointer = s.display.screen().root.query_pointer()
+            if (pointer.root_x, pointer.root_y) != start:
+                fail("the pointer moved")
+            print("Money Back with Shift+Tab and Space: $403.00 paid back; no pointer event")
+        except Failure as failure:
+            fail(f"{failure} (program output: {app.output()})")
+
+
+if __name__ == "__main__":
+    if not os.environ.get("VM_A11Y_SESSION"):
+        os.environ["VM_A11Y_SESSION"] = "1"
+        os.execvp("dbus-run-session", ["dbus-run-session", "--", sys.executable] + sys.argv)
+    main(test)
