@@ -26,7 +26,9 @@ import threading
 import time
 import tty
 
-from harness import Failure, Session, end, fail, main, start_group, wait_for
+from gi.repository import Gio, GLib
+
+from harness import Failure, Session, end, fail, main, settled, start_group, wait_for
 
 IDLE = "Vending Machine - Insert Money"
 # What Orca says, then maybe the voice and its settings: "{...}" right after
@@ -35,6 +37,9 @@ SPEECH = re.compile(r"SPEECH OUTPUT: '(.*)'(?: voice=\w+)?(?: ?\{.*\}| None)?$")
 # Orca's word for something other than text given it to speak ("bad content"
 # in Orca 43, "Bad content" in Orca 48).
 BAD_CONTENT = re.compile(r"bad content sent to speak", re.IGNORECASE)
+# The start of what Orca says of a notification: "notification TEXT" in one
+# utterance (Orca 43), or "notification" and then TEXT (Orca 48).
+NOTIFIED = r"^(?:notification )?"
 # What the test exits with when it cannot run here (CTest's SKIP_RETURN_CODE).
 SKIPPED = 77
 ISOLATED = ["unshare", "--map-current-user", "--pid", "--mount-proc", "--kill-child"]
@@ -141,6 +146,33 @@ class Orca:
         return said
 
 
+def listeners_settled():
+    """Waits until the screen reader's listeners are in the accessibility
+    registry and have stopped coming: Orca speaks its start before it has
+    registered them all, and what the program says before a listener is
+    registered reaches nobody (Orca 48 registers them later, and over a longer
+    time, than Orca 43)."""
+    session = Gio.bus_get_sync(Gio.BusType.SESSION)
+    address = session.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress",
+                                None, GLib.VariantType("(s)"), Gio.DBusCallFlags.NONE,
+                                5000).unpack()[0]
+    bus = Gio.DBusConnection.new_for_address_sync(
+        address, Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT |
+        Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION)
+
+    def registered():
+        reply = bus.call_sync("org.a11y.atspi.Registry", "/org/a11y/atspi/registry",
+                              "org.a11y.atspi.Registry", "GetRegisteredEvents", None,
+                              GLib.VariantType("(a(ss))"), Gio.DBusCallFlags.NONE, 5000)
+        return sorted(reply.unpack()[0])
+    wait_for("Orca's focus listener in the registry",
+             lambda: any(name.lower() == "object:statechanged:focused" for _, name in registered()),
+             timeout=20)
+    events = settled("Orca's listeners to stop coming", registered, gap=0.5, timeout=20)
+    bus.close_sync()
+    return events
+
+
 def play(s, orca, window):
     """A purchase, Money Back and a sold-out selection, with Orca's keys on
     the window `window` (its X id) of session `s`."""
@@ -160,6 +192,7 @@ def play(s, orca, window):
         key("KP_Insert+KP_Enter", "KP_Insert+KP_Enter")
 
     orca.hear("that it is on", r"^Screen reader on\.$", 20)
+    listeners_settled()
     subprocess.run(["xdotool", "windowfocus", "--sync", window], env=s.env(), check=True)
     focus = orca.hear("the window and its focused selection", r"Cola, \$1\.80", 10)
     print(f"Orca started after the window, and on the window says: {focus!r}")
@@ -174,7 +207,7 @@ def play(s, orca, window):
     key("p")
     price = orca.hear("the price of the sale", r"\$2\.00")
     change = orca.hear("the can's drop and the change",
-                       r"^notification Lemon dropped into the tray\. Change: \$0\.00")
+                       NOTIFIED + r"Lemon dropped into the tray\. Change: \$0\.00")
     print(f"P on the selection: {price!r}, then {change!r}")
 
     key("3", "1")  # 20 cent, 5 cent
@@ -182,7 +215,7 @@ def play(s, orca, window):
     key("shift+Tab", "shift+Tab")  # Cola, then round to Money Back
     orca.hear("Money Back", r"Money Back")
     key("space")
-    orca.told("Money Back", 'the refund, without a can', r'^notification Change: \$0\.25')
+    orca.told("Money Back", 'the refund, without a can', NOTIFIED + r'Change: \$0\.25')
     key("shift+Tab")
     orca.hear("the change box", r"^Take your change: read only text")
     said = orca.quiet(1.5)
@@ -206,7 +239,7 @@ def play(s, orca, window):
     key("Tab")
     orca.hear("Money Back", r"Money Back")
     key("space")
-    orca.hear("the refund", r"^notification Change: \$0\.50")
+    orca.hear("the refund", NOTIFIED + r"Change: \$0\.50")
 
     # Lemon's nine other cans ($2.00 each); the next press is told it is
     # sold out.
@@ -218,18 +251,18 @@ def play(s, orca, window):
         key("6")
         orca.hear(f"credit {sale}", r"\$2\.00")
         key("p")
-        orca.hear(f"sale {sale}", r"^notification Lemon dropped into the tray\. Change: \$0\.00")
+        orca.hear(f"sale {sale}", NOTIFIED + r"Lemon dropped into the tray\. Change: \$0\.00")
     key("p")
     orca.told("Lemon again", 'that it is sold out', r'Out of order')
 
     # 50 presses of 6 with no gap, each told to Orca before the window has
     # it: every one a coin. Then a 6 held down as the X server repeats it: one.
     subprocess.run(["xdotool", "key", "--delay", "0", *["6"] * 50], env=s.env(), check=True)
-    orca.told("50 presses of 6 with no gap", 'the credit', r'^notification \$100\.00', 30)
+    orca.told("50 presses of 6 with no gap", 'the credit', NOTIFIED + r'\$100\.00', 30)
     s.key("6", True)
     time.sleep(1.5)
     s.key("6", False)
-    orca.told("6 held for 1.5 s", 'the credit', r'^notification \$102\.00')
+    orca.told("6 held for 1.5 s", 'the credit', NOTIFIED + r'\$102\.00')
     if [line for line in orca.quiet(1) if "$10" in line]:
         fail("Orca was told another credit after the held 6")
 
