@@ -40,6 +40,9 @@ BAD_CONTENT = re.compile(r"bad content sent to speak", re.IGNORECASE)
 # The start of what Orca says of a notification: "notification TEXT" in one
 # utterance (Orca 43), or "notification" and then TEXT (Orca 48).
 NOTIFIED = r"^(?:notification )?"
+# What Orca says on the change box: its label and its role (Orca 43), or its
+# label, its name and its role (Orca 48).
+CHANGE_BOX = r"^Take your change:( Change)? read only text"
 # What the test exits with when it cannot run here (CTest's SKIP_RETURN_CODE).
 SKIPPED = 77
 ISOLATED = ["unshare", "--map-current-user", "--pid", "--mount-proc", "--kill-child"]
@@ -217,7 +220,7 @@ def play(s, orca, window):
     key("space")
     orca.told("Money Back", 'the refund, without a can', NOTIFIED + r'Change: \$0\.25')
     key("shift+Tab")
-    orca.hear("the change box", r"^Take your change: read only text")
+    orca.hear("the change box", CHANGE_BOX)
     said = orca.quiet(1.5)
     print(f"Shift+Tab to the change box: {said!r}")
     if [line for line in said if "selected" in line] or \
@@ -226,10 +229,11 @@ def play(s, orca, window):
     key("Tab")  # straight out again, to Money Back: nothing but Money Back
     said = orca.quiet(1.5)
     print(f"Tab straight out of the change box: {said!r}")
-    if "Money Back push button." not in said or [line for line in said if "select" in line]:
+    if not [line for line in said if re.match(r"Money Back (push )?button\.", line)] or \
+            [line for line in said if "select" in line]:
         fail(f"Orca said more than Money Back leaving the change box: {said}")
     key("shift+Tab")
-    orca.hear("the change box again", r"^Take your change: read only text")
+    orca.hear("the change box again", CHANGE_BOX)
     key("Home")  # Orca asks for the word and the line at the caret
     print(f"Home: {orca.quiet(1.5)!r}")
     key("4")  # 50 cent: the program still runs, and its display still changes
