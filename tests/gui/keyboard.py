@@ -67,7 +67,8 @@ def on_change(event):
 
 
 def controls():
-    """The display's text and the change box, from the window's tree."""
+    """The window, the display's text, the change box and the can, from the
+    window's tree."""
     def frame():
         desktop = pyatspi.Registry.getDesktop(0)
         for i in range(desktop.childCount):
@@ -77,10 +78,11 @@ def controls():
                     if app.getChildAtIndex(j).name == TITLE:
                         return app.getChildAtIndex(j)
         return None
-    by_name = {n.name: n for n in walk(wait_for("the window's tree", frame, 20, idle=pump))}
+    window = wait_for("the window's tree", frame, 20, idle=pump)
+    by_name = {n.name: n for n in walk(window)}
     if "Display" not in by_name or "Change" not in by_name:
         fail(f"no display or change box in the tree: {sorted(by_name)}")
-    return by_name["Display"].getChildAtIndex(0), by_name["Change"], by_name["Can"]
+    return window, by_name["Display"].getChildAtIndex(0), by_name["Change"], by_name["Can"]
 
 
 def test():
@@ -106,7 +108,7 @@ def test():
         else:
             app = s.start_app(program, env=always)
         try:
-            display, change, can = controls()
+            window, display, change, can = controls()
             pointer = s.display.screen().root.query_pointer()
             start = (pointer.root_x, pointer.root_y)
 
@@ -122,9 +124,12 @@ def test():
                     ["xdotool", "search", "--class", "Weston Compositor"], env=s.env(),
                     capture_output=True, text=True).stdout.split())
                 xdotool("windowfocus", "--sync", compositor[0])
-                pump(1)
             else:
                 xdotool("windowfocus", "--sync", str(app.window.id))
+            # The keys go where the keyboard is: the window has it once it is
+            # active (under weston, once the compositor has handed it over).
+            wait_for("the window to have the keyboard",
+                     lambda: window.getState().contains(pyatspi.STATE_ACTIVE), idle=pump)
             # $2.05 with every coin key; Tab from Cola to Lemon, $2.00.
             xdotool("key", "5", "4", "3", "3", "2", "1")
             shows("the display", display, "$2.05")
