@@ -19,53 +19,17 @@ import sys
 import time
 
 import pyatspi
-from gi.repository import Gio, GLib
 
+from atspi import application, bus_up, pump, text_of, walk
 from harness import TITLE, Failure, Session, fail, main, wait_for, whole_stacks
 
 IDLE = "Vending Machine - Insert Money"
 events = []  # (kind, source name, detail) of the events listened to
 
 
-def pump(seconds):
-    """Lets events arrive for `seconds`."""
-    context = GLib.MainContext.default()
-    deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
-        if not context.iteration(False):
-            time.sleep(0.01)
-
-
 def heard(what, condition, seconds=5):
     """wait_for, with the events arriving meanwhile."""
     return wait_for(what, condition, seconds, idle=pump)
-
-
-def application(pid):
-    """The program's own application on the registry: the one of process
-    `pid` that its toolkit, Qt, registered. Another may share its name and
-    its process: GTK's, where the toolkit loaded GTK's platform theme."""
-    desktop = pyatspi.Registry.getDesktop(0)
-    for i in range(desktop.childCount):
-        app = desktop.getChildAtIndex(i)
-        try:
-            if app is not None and app.get_process_id() == pid and \
-                    app.get_toolkit_name() == "Qt":
-                return app
-        except Exception:
-            continue  # an application that has gone meanwhile
-    return None
-
-
-def walk(node):
-    yield node
-    for i in range(node.childCount):
-        yield from walk(node.getChildAtIndex(i))
-
-
-def text_of(node):
-    text = node.queryText()
-    return text.getText(0, text.characterCount)
 
 
 def actions(node):
@@ -94,16 +58,6 @@ def on_event(event):
     if source == "" and event.source.parent is not None:
         source = event.source.parent.name  # a text named by what holds it
     events.append((event.type, source, event.any_data))
-
-
-def bus_up():
-    """Whether the accessibility bus's launcher has taken its name on the
-    session bus (else asking for the bus would start another)."""
-    reply = Gio.bus_get_sync(Gio.BusType.SESSION).call_sync(
-        "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
-        "NameHasOwner", GLib.Variant("(s)", ("org.a11y.Bus",)), GLib.VariantType("(b)"),
-        Gio.DBusCallFlags.NONE, -1)
-    return reply.unpack()[0]
 
 
 def listen():

@@ -16,39 +16,11 @@ Usage: keyboard.py [--wayland] PROGRAM LAYOUT_FILE
 import os
 import subprocess
 import sys
-import time
 
 import pyatspi
-from gi.repository import Gio, GLib
 
+from atspi import application, bus_up, pump, text_of, walk
 from harness import TITLE, Failure, Layout, Session, fail, main, wait_for, whole_stacks
-
-
-def pump(seconds):
-    context = GLib.MainContext.default()
-    deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
-        if not context.iteration(False):
-            time.sleep(0.01)
-
-
-def bus_up():
-    reply = Gio.bus_get_sync(Gio.BusType.SESSION).call_sync(
-        "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
-        "NameHasOwner", GLib.Variant("(s)", ("org.a11y.Bus",)), GLib.VariantType("(b)"),
-        Gio.DBusCallFlags.NONE, -1)
-    return reply.unpack()[0]
-
-
-def walk(node):
-    yield node
-    for i in range(node.childCount):
-        yield from walk(node.getChildAtIndex(i))
-
-
-def text_of(node):
-    text = node.queryText()
-    return text.getText(0, text.characterCount)
 
 
 changes = []  # what the display's text became and what was told, as the bus says
@@ -66,17 +38,16 @@ def on_change(event):
         changes.append(text_of(source))
 
 
-def controls():
+def controls(pid):
     """The window, the display's text, the change box and the can, from the
-    window's tree."""
+    tree of the program of process `pid`."""
     def frame():
-        desktop = pyatspi.Registry.getDesktop(0)
-        for i in range(desktop.childCount):
-            app = desktop.getChildAtIndex(i)
-            if app is not None and app.name == "vending-machine":
-                for j in range(app.childCount):
-                    if app.getChildAtIndex(j).name == TITLE:
-                        return app.getChildAtIndex(j)
+        app = application(pid)
+        if app is None:
+            return None
+        for j in range(app.childCount):
+            if app.getChildAtIndex(j).name == TITLE:
+                return app.getChildAtIndex(j)
         return None
     window = wait_for("the window's tree", frame, 20, idle=pump)
     by_name = {n.name: n for n in walk(window)}
@@ -108,7 +79,7 @@ def test():
         else:
             app = s.start_app(program, env=always)
         try:
-            window, display, change, can = controls()
+            window, display, change, can = controls(app.process.pid)
             pointer = s.display.screen().root.query_pointer()
             start = (pointer.root_x, pointer.root_y)
 
