@@ -20,8 +20,8 @@ import time
 
 import pyatspi
 
-from atspi import application, bus_up, pump, text_of, walk
-from harness import TITLE, Failure, Session, fail, main, wait_for, whole_stacks
+from atspi import application, bus_up, main_on_own_bus, pump, text_of, walk
+from harness import TITLE, Failure, Session, fail, wait_for, whole_stacks
 
 IDLE = "Vending Machine - Insert Money"
 events = []  # (kind, source name, detail) of the events listened to
@@ -241,8 +241,4 @@ def test():
 
 
 if __name__ == "__main__":
-    if not os.environ.get("VM_A11Y_SESSION"):
-        # A D-Bus session of its own, for the accessibility bus.
-        os.environ["VM_A11Y_SESSION"] = "1"
-        os.execvp("dbus-run-session", ["dbus-run-session", "--", sys.executable] + sys.argv)
-    main(test)
+    main_on_own_bus(test)

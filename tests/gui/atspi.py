@@ -3,10 +3,14 @@
 """What the accessibility tests read the program with, as a screen reader
 does: its application on the registry, the nodes of its tree and their text,
 and the main loop that lets the bus's events arrive."""
+import os
+import sys
 import time
 
 import pyatspi
 from gi.repository import Gio, GLib
+
+from harness import main
 
 
 def pump(seconds):
@@ -54,3 +58,12 @@ def walk(node):
 def text_of(node):
     text = node.queryText()
     return text.getText(0, text.characterCount)
+
+
+def main_on_own_bus(test):
+    """harness.main(test), on a D-Bus session of its own, which the
+    accessibility bus starts from."""
+    if not os.environ.get("VM_A11Y_SESSION"):
+        os.environ["VM_A11Y_SESSION"] = "1"
+        os.execvp("dbus-run-session", ["dbus-run-session", "--", sys.executable] + sys.argv)
+    main(test)

@@ -19,8 +19,8 @@ import sys
 
 import pyatspi
 
-from atspi import application, bus_up, pump, text_of, walk
-from harness import TITLE, Failure, Layout, Session, fail, main, wait_for, whole_stacks
+from atspi import application, bus_up, main_on_own_bus, pump, text_of, walk
+from harness import TITLE, Failure, Layout, Session, fail, wait_for, whole_stacks
 
 
 changes = []  # what the display's text became and what was told, as the bus says
@@ -149,7 +149,4 @@ def test():
 
 
 if __name__ == "__main__":
-    if not os.environ.get("VM_A11Y_SESSION"):
-        os.environ["VM_A11Y_SESSION"] = "1"
-        os.execvp("dbus-run-session", ["dbus-run-session", "--", sys.executable] + sys.argv)
-    main(test)
+    main_on_own_bus(test)
