@@ -113,7 +113,8 @@ public:
     // A window manager that supports it answers _NET_REQUEST_FRAME_EXTENTS
     // for a window not yet mapped by setting the window's _NET_FRAME_EXTENTS
     // to the frame it would give it. The answer takes one round trip through
-    // the window manager; one that never comes costs at most the wait below.
+    // the window manager, a millisecond or two; one that never comes costs at
+    // most the wait below, which a window manager on a busy machine needs.
     QMargins frameBeforeShown(QWidget* window) const override {
         auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
         xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
@@ -135,7 +136,7 @@ public:
                        reinterpret_cast<const char*>(&message));
         xcb_flush(connection);
         using namespace std::chrono;
-        const auto deadline = steady_clock::now() + milliseconds(100);
+        const auto deadline = steady_clock::now() + milliseconds(500);
         std::optional<std::array<uint32_t, 4>> sides;
         while (!(sides = frameExtents(connection, own, extents)) && steady_clock::now() < deadline)
             QThread::usleep(200);

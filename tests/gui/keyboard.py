@@ -134,7 +134,7 @@ def test():
             xdotool("keyup", "6")
             shows("the display", display, "$3.00")
             xdotool("key", "--delay", "0", *["6"] * 200)
-            shows("the display", display, "$403.00", 20)
+            shows("the display", display, "$403.00", 60)  # a slow build takes long over them
             print("6 held for 1.5 s: one coin; 200 presses of 6 with no gap: $400.00")
 
             # Shift+Tab twice, Lemon to Cola to Money Back, and Space: the refund.
