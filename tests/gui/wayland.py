@@ -268,8 +268,12 @@ def test():
         if count(frame(537 + dx, 6 + dy, 18, 18), dark) <= 15:
             fail(f"no close button where the window moved to ({dx}, {dy})")
 
-        # The close button ends the program.
+        # The close button ends the program. It is pressed once it is lit
+        # under the pointer: the window has the pointer then, after the move.
+        button = (537 + dx, 6 + dy, 18, 18)
+        unlit = frame(*button)
         s.move(546 + dx, 15 + dy)
+        wait_for("the close button lit under the pointer", lambda: frame(*button) != unlit)
         s.button(True)
         s.button(False)
         status = app.exit_status()
