@@ -61,6 +61,10 @@ private slots:
         QTest::newRow("held, presses alone") << "P@10:10 Pr@670:670 Pr@710:710 R@730:730" << 1;
         // Its first repeat taken as a stroke when the program was busy.
         QTest::newRow("held, given late") << "P@10:10 Rr@670:680 Pr@670:680 R@700:700" << 1;
+        // Typed fast, each stroke in one millisecond, and taken in late, one
+        // after another, by a busy program.
+        QTest::newRow("typed fast, taken in late")
+            << "P@10:10 R@10:200 P@10:200 R@10:400 P@10:400 R@11:600" << 3;
         // Its release went to another window: the next press is a stroke.
         QTest::newRow("release lost") << "P@10:10 P@900:900 R@950:950" << 2;
         QTest::newRow("held, then typed")

@@ -23,12 +23,14 @@ bool KeyStrokes::mayRepeat(int key) const {
     return stroke != m_strokes.cend() && !stroke->down && stroke->releasedLate;
 }
 
-bool KeyStrokes::late(const QKeyEvent& event, const Stroke& stroke) const {
-    const auto delay = static_cast<std::uint64_t>(REPEAT_DELAY.count());
+bool KeyStrokes::stampedLate(const QKeyEvent& event, const Stroke& stroke) {
     // Unsigned, so a clock that wrapped reads as long held.
     const auto stamped = static_cast<std::uint64_t>(event.timestamp()) - stroke.timestamp;
-    const auto seen = static_cast<std::uint64_t>(m_clock() - stroke.seen);
-    return stamped >= delay || seen >= delay;
+    return stamped >= static_cast<std::uint64_t>(REPEAT_DELAY.count());
+}
+
+bool KeyStrokes::seenLate(const Stroke& stroke) const {
+    return m_clock() - stroke.seen >= REPEAT_DELAY.count();
 }
 
 bool KeyStrokes::press(const QKeyEvent& press) {
@@ -51,11 +53,13 @@ bool KeyStrokes::release(const QKeyEvent& release) {
     const auto stroke = m_strokes.find(release.key());
     if (stroke == m_strokes.end() || !stroke->down)
         return false;
-    const bool late = this->late(release, *stroke);
-    if (release.isAutoRepeat() && late)
+    const bool stamped = stampedLate(release, *stroke);
+    if (release.isAutoRepeat() && (stamped || seenLate(*stroke)))
         return false; // the window system's repeat
     stroke->down = false;
     stroke->released = release.timestamp();
-    stroke->releasedLate = late;
+    // By the events' own times only: a busy program takes in a fast
+    // typist's strokes late, and one after another.
+    stroke->releasedLate = stamped;
     return true;
 }

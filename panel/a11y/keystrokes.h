@@ -22,7 +22,8 @@ class QKeyEvent;
 //   and by the time it reaches the program where the toolkit stamps its
 //   repeats with the press's time (a Wayland client's);
 // - a press with the very time of the key's last release, which came
-//   REPEAT_DELAY or more into the stroke, is a repeat all the same;
+//   REPEAT_DELAY or more into the stroke by the events' times, is a repeat
+//   all the same;
 // - a press while the key is down is a repeat only when flagged as one, so
 //   that a release given to another window loses no stroke.
 class KeyStrokes {
@@ -53,10 +54,12 @@ private:
         std::int64_t seen;       // when it reached the program
         bool down = true;
         std::uint64_t released = 0; // the last release's time, when one came
-        bool releasedLate = false;  // and REPEAT_DELAY or more into the stroke
+        bool releasedLate = false;  // and REPEAT_DELAY or more into it, as stamped
     };
-    // Whether `event` comes REPEAT_DELAY or more into `stroke`.
-    bool late(const QKeyEvent& event, const Stroke& stroke) const;
+    // Whether `event` comes REPEAT_DELAY or more into `stroke`: by the times
+    // the window system stamped, or by when they reached the program.
+    static bool stampedLate(const QKeyEvent& event, const Stroke& stroke);
+    bool seenLate(const Stroke& stroke) const;
 
     Clock m_clock;
     QHash<int, Stroke> m_strokes; // the keys down, and those let go of
