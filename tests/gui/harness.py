@@ -725,6 +725,25 @@ class Session:
                 fail(f"{args[0]} ended: " + open(self.path("window-manager.log")).read())
             return root.get_full_property(check, 0)
         wait_for(f"{args[0]} to manage the screen", managed, timeout=15)
+        # It says so before its start is over, and a window mapped in the
+        # meantime may stay unframed for good: it serves once a window of the
+        # test's, made anew each time, is framed.
+        d = self.display
+
+        def frames():
+            probe = root.create_window(0, 0, 10, 10, 0, d.screen().root_depth)
+            probe.map()
+            d.sync()
+            deadline = time.monotonic() + 0.5
+            while time.monotonic() < deadline:
+                if probe.query_tree().parent.id != root.id:
+                    break
+                time.sleep(0.02)
+            framed = probe.query_tree().parent.id != root.id
+            probe.destroy()
+            d.sync()
+            return framed
+        wait_for(f"{args[0]} to frame a window", frames, timeout=20, step=0)
 
     def start_weston(self, width, height, scale=1, settings=()):
         """A weston compositor nested in the X server, its output `width` x
