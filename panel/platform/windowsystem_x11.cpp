@@ -12,7 +12,6 @@
 // Built with xcb, the X server is asked which window lies under a point;
 // without it, the window is taken to lie there.
 #if VM_HAVE_XCB
-#include <QGuiApplication>
 #include <QThread>
 #include <QWidget>
 #include <QWindow>
