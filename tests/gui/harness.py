@@ -76,10 +76,12 @@ atexit.register(_end_all)
 # A test that CTest ends at its timeout runs no clean-up: a watchdog then
 # ends what it started; one for the test, whatever of it imports this.
 if not os.environ.get("VM_TEST_WATCHED"):
-    subprocess.run(["bash", os.path.join(os.path.dirname(os.path.abspath(__file__)), "..",
-                                         "leftovers"), "watch"],
-                   env=dict(os.environ, LC_ALL="C"), check=False)
+    _watch = subprocess.run(["bash", os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                                  "..", "leftovers"), "watch"],
+                            env=dict(os.environ, LC_ALL="C"), check=False, capture_output=True,
+                            text=True)
     os.environ["VM_TEST_WATCHED"] = "1"
+    os.environ["VM_TEST_INSTANCE"] = _watch.stdout.strip()
 for _signal in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
     signal.signal(_signal, _end_all)
 
@@ -765,6 +767,19 @@ class Session:
              f"--config={self.path('weston.ini')}", "--idle-time=0"], "weston.log", env=env)
         wait_for("weston's socket", lambda: os.path.exists(os.path.join(runtime, socket)),
                  timeout=15)
+        # Weston hands the keyboard on only while its X window has the X
+        # focus, and a focus change once a client has the keyboard can take
+        # it away for good: weston 10 loses a FocusIn read without the
+        # KeymapNotify behind it, and the next FocusOut cancels what it
+        # would have given back. So the X focus is weston's before any
+        # client starts, and stays there.
+        window = wait_for("weston's window", lambda: subprocess.run(
+            ["xdotool", "search", "--onlyvisible", "--class", "Weston Compositor"],
+            env=self.env(), capture_output=True, text=True).stdout.split(), timeout=15)[0]
+        focus = self.display.create_resource_object("window", int(window))
+        focus.set_input_focus(X.RevertToParent, X.CurrentTime)
+        wait_for("weston's window to have the X focus",
+                 lambda: self.display.get_input_focus().focus == focus)
         env.pop("DISPLAY")
         env.update({"QT_QPA_PLATFORM": "wayland", "WAYLAND_DISPLAY": socket})
         return env

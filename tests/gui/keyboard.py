@@ -90,25 +90,10 @@ def test():
                 wait_for(f"{what} to read {text!r} (it reads {text_of(node)!r})",
                          lambda: text_of(node) == text, seconds, idle=pump)
 
-            if wayland:  # the compositor's window, which hands the keys on
-                target = wait_for("weston's window", lambda: subprocess.run(
-                    ["xdotool", "search", "--class", "Weston Compositor"], env=s.env(),
-                    capture_output=True, text=True).stdout.split())[0]
-            else:
-                target = str(app.window.id)
-            # The keys go where the keyboard is: the window has it once it is
-            # active. A nested weston that took the X focus before the window
-            # was up may not hand it on; asked again, it does.
-            for attempt in range(3):
-                xdotool("windowfocus", "--sync", target)
-                try:
-                    wait_for("the window to have the keyboard",
-                             lambda: window.getState().contains(pyatspi.STATE_ACTIVE), 5,
-                             idle=pump)
-                    break
-                except Failure:
-                    if attempt == 2:
-                        raise
+            if not wayland:  # weston's window has the X focus from its start
+                xdotool("windowfocus", "--sync", str(app.window.id))
+            wait_for("the window to have the keyboard",
+                     lambda: window.getState().contains(pyatspi.STATE_ACTIVE), idle=pump)
             # $2.05 with every coin key; Tab from Cola to Lemon, $2.00.
             xdotool("key", "5", "4", "3", "3", "2", "1")
             shows("the display", display, "$2.05")
