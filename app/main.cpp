@@ -5,6 +5,7 @@
 #include "panel/a11y/keyrelay.h"
 #include "panel/a11y/screenreaderbus.h"
 #include "panel/chrome/titleframe.h"
+#include "panel/platform/normalstate.h"
 #include "panel/platform/platform.h"
 #include "panel/widgets/fontconfiguration.h"
 #include "panel/window/machinewindow.h"
@@ -43,6 +44,7 @@ int main(int argc, char* argv[]) {
         nullptr, ownTitleBar ? std::function<void()>() : [] { usePanelFontConfiguration(); });
     if (ownTitleBar)
         window = std::make_unique<TitleFrame>(window.release()); // the frame owns the panel
+    keepNormalState(window.get()); // it cannot be maximised, whatever a compositor's keys do
     window->show();
     return QApplication::exec();
 }

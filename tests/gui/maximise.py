@@ -1,14 +1,15 @@
 #!/usr/bin/python3
 # SPDX-FileCopyrightText: 2026 Orvanel
 # SPDX-License-Identifier: MIT
-"""Weston's maximise binding (Super+Shift+M), the program a Wayland client
-of it: the program takes the size it is given and keeps running, its panel
-at its own size in the middle of a plain background, with the credit it
-had; the binding again brings the window back to its own size, the credit
-still there.
+"""Weston's maximise and full-screen bindings (Super+Shift+M, Super+Shift+F),
+the program a Wayland client of it: the compositor puts the window in that
+state, as its protocol log shows, and the program asks for its normal state
+back at once; the window is at its own size again, the program running,
+the credit it had still there.
 
 Usage: maximise.py PROGRAM
 """
+import re
 import sys
 
 from harness import Session, fail, main, wait_for
@@ -61,6 +62,7 @@ def test():
     program = sys.argv[1]
     with Session(screens=[f"{OUTPUT[0]}x{OUTPUT[1]}x24"]) as session:
         env = session.start_weston(*OUTPUT)
+        env["WAYLAND_DEBUG"] = "client"  # the protocol, to see the compositor's requests
         app = session.start_client(program, env)
         box = wait_for("the window", lambda: (app.running() or fail(
             "the program ended: " + app.output())) and window_box(session), timeout=30)
@@ -81,11 +83,11 @@ def test():
         session.move(OUTPUT[0] - 1, OUTPUT[1] - 1)
         wait_for("the credit on the display", lambda: shows_credit(session, panel))
 
-        def binding():
-            for key in ("Super_L", "Shift_L", "m"):
-                session.key(key, True)
-            for key in ("m", "Shift_L", "Super_L"):
-                session.key(key, False)
+        def binding(key):
+            for name in ("Super_L", "Shift_L", key):
+                session.key(name, True)
+            for name in (key, "Shift_L", "Super_L"):
+                session.key(name, False)
 
         # A click on the stand gives the window the keyboard.
         session.move(panel[0] + 150, panel[1] + 250)
@@ -97,32 +99,29 @@ def test():
             rows = session.grab(box[0] + 180, box[1], 200, 30)
             return sum(1 for row in rows for p in row if max(p) < 110) > 80
         wait_for("the window to be active", active)
-        binding()
+        own = box
 
-        def maximised():
-            if not app.running():
-                fail("the maximise binding ended the program: " + app.output())
-            b = window_box(session)
-            return b if b and b[2] - b[0] >= OUTPUT[0] - 2 else None
-        filled = wait_for("the window filling the output", maximised)
-        # The panel at its own size in the middle, on a plain background.
-        centre = ((filled[0] + filled[2]) // 2, (filled[1] + filled[3]) // 2)
-        panel = (centre[0] - PANEL[0] // 2, centre[1] - PANEL[1] // 2)
-        wait_for("the credit in the maximised window", lambda: shows_credit(session, panel))
-        corner = session.grab(filled[0] + 5, filled[3] - 20, 20, 15)
-        if len({p for row in corner for p in row}) != 1:
-            fail("the maximised window's background is not plain")
-
-        binding()
-        box = wait_for("the window at its own size again", lambda: (
-            lambda b: b if b and b[2] - b[0] == PANEL[0] + 2 else None)(window_box(session)))
-        panel = panel_in(session, box)
-        wait_for("the credit after the window came back",
-                 lambda: shows_credit(session, panel))
+        for key, state in (("m", "maximized"), ("f", "fullscreen")):
+            before = len(app.output())
+            binding(key)
+            # The compositor's configure with a size of its own for the
+            # window, then the program's request to leave that state.
+            asked = re.compile(rf"xdg_toplevel@\d+\.configure\([1-9]\d*, [1-9]\d*, array\[\d+\]"
+                               rf"\).*-> xdg_toplevel@\d+\.unset_{state}\(\)", re.DOTALL)
+            wait_for(f"the compositor to make the window {state} and the program to ask back",
+                     lambda: (app.running() or fail("the binding ended the program: " +
+                                                    app.output()[-2000:])) and
+                     asked.search(app.output(), before))
+            box = wait_for("the window at its own size again", lambda: (
+                lambda b: b if b and b[2] - b[0] == own[2] - own[0] and
+                b[3] - b[1] == own[3] - own[1] else None)(window_box(session)))
+            panel = panel_in(session, box)
+            wait_for(f"the credit after the window was {state}",
+                     lambda: shows_credit(session, panel))
         if not app.running():
             fail("the program ended: " + app.output())
         app.end()
-    print("maximised and back under weston, the credit kept: ok")
+    print("maximise and full screen under weston undone at once, the credit kept: ok")
 
 
 if __name__ == "__main__":
