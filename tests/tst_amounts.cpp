@@ -17,6 +17,7 @@
 #include <QRawFont>
 #include <QStyle>
 #include <QTest>
+#include <QTransform>
 
 #include <cmath>
 
@@ -68,6 +69,14 @@ class TestAmounts : public QObject {
         if (first < 0)
             return {-1, -1};
         return {double(first) / image.width(), double(last + 1) / image.width()};
+    }
+
+    // The first and last rows where `ink` shows in columns `from` to `to` of
+    // `image`; -1 where it shows nowhere there.
+    static std::pair<int, int> inkRows(const QImage& image, QRgb ink, int from, int to) {
+        return inkColumns(image.copy(from, 0, to - from + 1, image.height())
+                              .transformed(QTransform(0, 1, 1, 0, 0, 0)),
+                          ink);
     }
 
     // How many columns `text` inks in `font`, drawn alone on black.
@@ -171,6 +180,33 @@ private slots:
             larger.setPixelSize(shown.pixelSize() + 1);
             QVERIFY(QFontMetricsF(larger).horizontalAdvance(text) > box->textRoom());
         }
+    }
+
+    // The change box's text stands on the same line in every language: a
+    // currency sign from a face with a taller line (the full-width yen,
+    // the won) does not lift the digits beside it.
+    void theChangeBoxKeepsItsLineInEveryLanguage_data() {
+        QTest::addColumn<QString>("locale");
+        for (const char* locale : {"en_US", "ja_JP", "zh_CN", "ko_KR", "hi_IN", "th_TH", "en_IN"})
+            QTest::newRow(locale) << locale;
+    }
+    void theChangeBoxKeepsItsLineInEveryLanguage() {
+        QFETCH(QString, locale);
+        setMoneyLocale(QLocale(locale));
+        pay(2);
+        moneyBack();
+        auto* box = static_cast<ChangeBox*>(panel->control("txtChange"));
+        const QString text = box->text();
+        const QString last = text.right(1);
+        QVERIFY2(last.front().isDigit(), qPrintable(text));
+        const QImage whole = box->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        // The last digit alone, right-aligned where it was: its columns.
+        box->setText(last);
+        QCOMPARE(box->font().pixelSize(), fullPixels);
+        const QImage alone = box->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const auto [from, to] = inkColumns(alone, CHANGE_RED);
+        QVERIFY(from >= 0);
+        QCOMPARE(inkRows(whole, CHANGE_RED, from, to), inkRows(alone, CHANGE_RED, from, to));
     }
 
     // The display's text starts at its left edge and the change box's ends

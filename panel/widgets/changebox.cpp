@@ -6,20 +6,26 @@
 #include "panel/widgets/fonts.h"
 
 #include <QFocusEvent>
+#include <QFontMetrics>
 #include <QStyle>
 #include <QStyleOptionFrame>
 
+#include <algorithm>
+
 namespace {
 // QLineEdit keeps this many pixels clear on each side of its text, and one
-// more for the cursor after it, before it scrolls.
+// more for the cursor after it, before it scrolls; and this many above a
+// text aligned at the top.
 constexpr int INNER_MARGIN = 2;
 constexpr int CURSOR_WIDTH = 1;
+constexpr int TOP_MARGIN = 1;
 } // namespace
 
 ChangeBox::ChangeBox(const QFont& font, QWidget* parent) : QLineEdit(parent), m_font(font) {
     setReadOnly(true);
-    setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
+    setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignTop);
     setFont(font);
+    holdLine();
     connect(this, &QLineEdit::textChanged, this, &ChangeBox::fit);
 }
 
@@ -28,15 +34,29 @@ void ChangeBox::focusInEvent(QFocusEvent* event) {
     QLineEdit::focusInEvent(&entered);
 }
 
-int ChangeBox::textRoom() const {
+QRect ChangeBox::contents() const {
     QStyleOptionFrame option;
     initStyleOption(&option);
-    const QRect contents = style()
-                               ->subElementRect(QStyle::SE_LineEditContents, &option, this)
-                               .marginsRemoved(textMargins());
-    return contents.width() - 2 * INNER_MARGIN - CURSOR_WIDTH;
+    return style()->subElementRect(QStyle::SE_LineEditContents, &option, this);
+}
+
+int ChangeBox::textRoom() const {
+    return contents().marginsRemoved(textMargins()).width() - 2 * INNER_MARGIN - CURSOR_WIDTH;
 }
 
 void ChangeBox::fit() {
     setFont(fittedFont(m_font, text(), textRoom()));
+    holdLine();
+}
+
+void ChangeBox::holdLine() {
+    // A line edit centres its text by the height of the text's bounding box,
+    // which a character from another face with a taller line (the full-width
+    // yen, a rupee or baht sign) makes taller, and the digits would move up.
+    // Centred once by the font's own line and held there from the top, the
+    // text stands where it always does.
+    const int top = (contents().height() - QFontMetrics(font()).height() + 1) / 2 - TOP_MARGIN;
+    QMargins margins = textMargins();
+    margins.setTop(std::max(0, top));
+    setTextMargins(margins);
 }

@@ -9,7 +9,8 @@
 // The change box: read-only, right-aligned on every screen and in every
 // language, and showing its whole text. Each new text is shown in the
 // largest font, no larger than the one it was made with, in which all of it
-// fits: an amount is never cut short. Unlike a line edit's, its text is not
+// fits: an amount is never cut short. It stands on the same line whatever
+// faces draw its characters. Unlike a line edit's, its text is not
 // all selected when Tab brings the focus in: a screen reader would say the
 // amount twice on the way in, once as selected, and "Text unselected" on
 // the way out.
@@ -25,6 +26,8 @@ protected:
 
 private:
     void fit();
+    void holdLine();
+    QRect contents() const;
 
     QFont m_font;
 };
