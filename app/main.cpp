@@ -7,6 +7,7 @@
 #include "panel/chrome/titleframe.h"
 #include "panel/platform/normalstate.h"
 #include "panel/platform/platform.h"
+#include "panel/platform/teardown.h"
 #include "panel/widgets/fontconfiguration.h"
 #include "panel/window/machinewindow.h"
 
@@ -46,5 +47,8 @@ int main(int argc, char* argv[]) {
         window = std::make_unique<TitleFrame>(window.release()); // the frame owns the panel
     keepNormalState(window.get()); // it cannot be maximised, whatever a compositor's keys do
     window->show();
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        endWithinTeardownLimit(status);
+    return status;
 }

@@ -13,7 +13,6 @@ status 0.
 Usage: wayland.py PROGRAM LAYOUT_FILE     (SHOT_OUT=FILE keeps the sale's shot)
 """
 import os
-import subprocess
 import sys
 
 from harness import Failure, Layout, Session, Shot, fail, main, wait_for
@@ -277,15 +276,6 @@ def test():
         wait_for("the close button lit under the pointer", lambda: frame(*button) != unlit)
         s.button(True)
         s.button(False)
-        try:
-            app.process.wait(10)
-        except subprocess.TimeoutExpired:
-            # Seen a few times on a busy machine, not understood yet: the
-            # click on the lit button did not end the program. Said here, so
-            # that it stays in sight, and clicked once more, as a user would.
-            print("the first click on the close button did not end the program; again")
-            s.button(True)
-            s.button(False)
         status = app.exit_status()
         if status != 0:
             fail(f"the program ended with status {status}: {app.output()}")
