@@ -43,6 +43,12 @@ public:
     // it. None where the window system cannot tell.
     virtual QMargins frameBeforeShown(QWidget* window) const;
 
+    // Has the window system itself show `picture` (the top-level `window`'s
+    // pixels at its device pixel ratio) in the window from the moment it is
+    // mapped until the program paints it, and wherever it is uncovered before
+    // the program repaints; a null picture takes that back. Where the window
+    // system cannot, nothing happens.
+    virtual void showUntilPainted(QWidget* window, const QImage& picture) const;
     // Whether the program draws its own title bar: where the toolkit's frame
     // would offer minimise and maximise and the desktop draws none.
     virtual bool drawsOwnTitleBar() const { return false; }

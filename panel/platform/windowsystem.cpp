@@ -35,6 +35,8 @@ bool WindowSystem::ownsSurfaceAt(const QWindow*, QPoint) const {
     return true;
 }
 
+void WindowSystem::showUntilPainted(QWidget*, const QImage&) const {}
+
 bool ownsSurfaceAt(const QWidget* widget, QPoint globalPos) {
     return WindowSystem::current().ownsSurfaceAt(widget->window()->windowHandle(), globalPos);
 }

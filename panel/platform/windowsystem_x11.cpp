@@ -12,6 +12,8 @@
 // Built with xcb, the X server is asked which window lies under a point;
 // without it, the window is taken to lie there.
 #if VM_HAVE_XCB
+#include <QImage>
+#include <QSysInfo>
 #include <QThread>
 #include <QWidget>
 #include <QWindow>
@@ -95,6 +97,21 @@ std::optional<std::array<uint32_t, 4>> frameExtents(xcb_connection_t* connection
     return sides;
 }
 
+// The X server's pixel layout for a window of `depth` when it is the one
+// QImage::Format_RGB32 has on this machine: 32 bits a pixel, least
+// significant byte first.
+bool takesImagePixels(xcb_connection_t* connection, uint8_t depth) {
+    const xcb_setup_t* setup = xcb_get_setup(connection);
+    if (setup->image_byte_order != XCB_IMAGE_ORDER_LSB_FIRST ||
+        QSysInfo::ByteOrder != QSysInfo::LittleEndian)
+        return false;
+    for (auto format = xcb_setup_pixmap_formats_iterator(setup); format.rem;
+         xcb_format_next(&format))
+        if (format.data->depth == depth)
+            return format.data->bits_per_pixel == 32;
+    return false;
+}
+
 // The X server shows a pointer's pixels as they are and takes its hot spot
 // among them, whatever ratio the picture carries; it counts the screen in
 // device pixels, each screen from its own top-left corner at its own ratio.
@@ -145,6 +162,50 @@ public:
         const auto logical = [ratio](uint32_t side) { return qRound(side / ratio); };
         return {logical((*sides)[0]), logical((*sides)[2]), logical((*sides)[1]),
                 logical((*sides)[3])};
+    }
+
+    // The picture becomes the window's background pixmap, which the X server
+    // paints itself wherever the window is mapped or uncovered, before the
+    // program is told. The toolkit makes its windows with none, so that until
+    // its first paint a window shows what lay beneath it, or a window
+    // manager's black frame.
+    void showUntilPainted(QWidget* window, const QImage& picture) const override {
+        auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+        xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+        if (!connection || !window->isWindow())
+            return;
+        const auto own = static_cast<xcb_window_t>(window->winId());
+        uint32_t background = XCB_BACK_PIXMAP_NONE;
+        if (!picture.isNull()) {
+            const ReplyPtr<xcb_get_geometry_reply_t> geometry(
+                xcb_get_geometry_reply(connection, xcb_get_geometry(connection, own), nullptr));
+            if (!geometry || (geometry->depth != 24 && geometry->depth != 32) ||
+                !takesImagePixels(connection, geometry->depth))
+                return;
+            const QImage pixels = picture.convertToFormat(
+                geometry->depth == 32 ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+            background = xcb_generate_id(connection);
+            xcb_create_pixmap(connection, geometry->depth, background, own,
+                              uint16_t(pixels.width()), uint16_t(pixels.height()));
+            const xcb_gcontext_t context = xcb_generate_id(connection);
+            xcb_create_gc(connection, context, background, 0, nullptr);
+            // As many rows a request as the server takes (its length counts
+            // 4-byte units, 6 of them the request's own).
+            const uint64_t room = (uint64_t(xcb_get_maximum_request_length(connection)) - 6) * 4;
+            const int rows = int(std::max<uint64_t>(1, room / uint64_t(pixels.bytesPerLine())));
+            for (int y = 0; y < pixels.height(); y += rows) {
+                const int count = std::min(rows, pixels.height() - y);
+                xcb_put_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, background, context,
+                              uint16_t(pixels.width()), uint16_t(count), 0, int16_t(y), 0,
+                              geometry->depth, uint32_t(count * pixels.bytesPerLine()),
+                              pixels.constScanLine(y));
+            }
+            xcb_free_gc(connection, context);
+        }
+        xcb_change_window_attributes(connection, own, XCB_CW_BACK_PIXMAP, &background);
+        if (background != XCB_BACK_PIXMAP_NONE)
+            xcb_free_pixmap(connection, background); // the window holds it now
+        xcb_flush(connection);
     }
 };
 

@@ -179,6 +179,10 @@ MachineWindow::~MachineWindow() {
 
 void MachineWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    // The first frame is there from the window's map, before its first paint.
+    if (!m_controls && isWindow() && !m_firstFrame.isNull() &&
+        m_firstFrame.devicePixelRatio() == devicePixelRatio())
+        WindowSystem::current().showUntilPainted(this, m_firstFrame);
     if (!m_controls && !m_shown) {
         m_shown = window()->windowHandle();
         if (m_shown)
@@ -251,6 +255,8 @@ void MachineWindow::followScreen() {
     if (ratio == m_ratio)
         return;
     m_ratio = ratio;
+    if (isWindow())
+        WindowSystem::current().showUntilPainted(this, QImage()); // made for the other ratio
     // The X11 window keeps its pixels from screen to screen; the panel keeps
     // its size in device-independent pixels.
     if (isWindow() && windowHandle())
