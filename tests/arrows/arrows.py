@@ -182,7 +182,10 @@ class Build:
     def _read_graph(graph):
         """[(target, linked item)] for every link CMake resolved, direct ones only."""
         text = graph.read_text(encoding="utf-8")
-        label = {node: name.replace('\\"', '"') for node, name, _ in NODE.findall(text)}
+        # A label is the target's name, and its aliases on lines of their own
+        # (as newer CMakes write it).
+        label = {node: name.split("\\n", 1)[0].replace('\\"', '"')
+                 for node, name, _ in NODE.findall(text)}
         return sorted({(label[a], label[b]) for a, b in EDGE.findall(text)
                        if a in label and b in label})
 
