@@ -344,6 +344,13 @@ def check_targets(root, build, parts):
 
 def check_links(build, parts):
     faults = []
+    # A graph read wrong would let every link through: each part's targets are in it.
+    named = {name for link in build.links for name in link}
+    for name, target in sorted(build.targets.items()):
+        if (target["type"] != "UTILITY" and part_of(build.folder[name], parts)
+                and target.get("dependencies") and name not in named):
+            faults.append(f"{name} links other targets, but CMake's link graph, as read, "
+                          "does not name it")
     for name, item in build.links:
         if name not in build.targets or build.folder[name].split("/")[0] in UNCHECKED:
             continue
