@@ -443,6 +443,9 @@ def main():
     parts = read_table(root / TABLE)
     faults = check_table(root, parts)
 
+    if not (build_dir / "CMakeCache.txt").is_file():
+        print(f"arrows: {build_dir} is no configured build tree (cmake --preset debug makes one)")
+        return 2
     graph, failed = configure(root, build_dir, cmake)
     if failed is not None:
         print(failed)
