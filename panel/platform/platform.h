@@ -49,6 +49,12 @@ public:
     // the program repaints; a null picture takes that back. Where the window
     // system cannot, nothing happens.
     virtual void showUntilPainted(QWidget* window, const QImage& picture) const;
+    // Whether the program can tell where its windows lie on the screen, and
+    // so keep a popup on it. Under Wayland it cannot: the compositor places
+    // windows and tells no client, and lays a popup where it is asked,
+    // relative to its window, whether or not it then runs off the output
+    // (weston moves none back).
+    virtual bool knowsWindowPlacement() const { return true; }
     // Whether the program draws its own title bar: where the toolkit's frame
     // would offer minimise and maximise and the desktop draws none.
     virtual bool drawsOwnTitleBar() const { return false; }

@@ -61,6 +61,8 @@ public:
         return QCursor(pixmap, qRound(logical.x()), qRound(logical.y()));
     }
 
+    bool knowsWindowPlacement() const override { return false; }
+
     // Qt 6.4 draws a Wayland window's frame itself where the compositor
     // does not, with minimise, maximise and resizing edges whatever the
     // window asks for: there the program draws its own title bar.

@@ -3,10 +3,13 @@
 
 #include "panel/widgets/changebox.h"
 
+#include "panel/platform/platform.h"
 #include "panel/widgets/fonts.h"
 
+#include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QFontMetrics>
+#include <QMenu>
 #include <QStyle>
 #include <QStyleOptionFrame>
 
@@ -38,6 +41,26 @@ QRect ChangeBox::contents() const {
     QStyleOptionFrame option;
     initStyleOption(&option);
     return style()->subElementRect(QStyle::SE_LineEditContents, &option, this);
+}
+
+void ChangeBox::contextMenuEvent(QContextMenuEvent* event) {
+    if (WindowSystem::current().knowsWindowPlacement()) {
+        QLineEdit::contextMenuEvent(event); // the toolkit keeps it on the screen
+        return;
+    }
+    QMenu* menu = createStandardContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    // A window on the screen holds a menu inside it: the menu opens above
+    // and to the left of the point where below and to the right it would
+    // pass the window's edge.
+    const QSize size = menu->sizeHint();
+    const QRect inside(window()->mapToGlobal(QPoint()), window()->size());
+    QPoint at = event->globalPos();
+    if (at.y() + size.height() > inside.bottom() + 1)
+        at.ry() = std::max(inside.top(), at.y() - size.height());
+    if (at.x() + size.width() > inside.right() + 1)
+        at.rx() = std::max(inside.left(), at.x() - size.width());
+    menu->popup(at);
 }
 
 int ChangeBox::textRoom() const {

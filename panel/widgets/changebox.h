@@ -13,7 +13,8 @@
 // faces draw its characters. Unlike a line edit's, its text is not
 // all selected when Tab brings the focus in: a screen reader would say the
 // amount twice on the way in, once as selected, and "Text unselected" on
-// the way out.
+// the way out. Where the window system cannot say where the window lies,
+// its context menu opens inside the window, upwards near its bottom edge.
 class ChangeBox : public QLineEdit {
 public:
     ChangeBox(const QFont& font, QWidget* parent);
@@ -23,6 +24,7 @@ public:
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     void fit();
