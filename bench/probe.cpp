@@ -49,8 +49,8 @@ QElapsedTimer sinceStart; // started first thing in main
 enum class Cause { DisplayTick, CanTick, Input };
 
 struct Happening {
-    Happening(Cause cause, qint64 ns, bool dirty, QRect canBefore = {}, QRect canAfter = {})
-        : cause(cause), ns(ns), dirty(dirty), canBefore(canBefore), canAfter(canAfter) {}
+    Happening(Cause what, qint64 atNs, bool changed, QRect before = {}, QRect after = {})
+        : cause(what), ns(atNs), dirty(changed), canBefore(before), canAfter(after) {}
 
     Cause cause;
     qint64 ns;                 // since start

@@ -23,20 +23,20 @@ std::optional<Money>& chosen() {
 }
 
 const Money& money() {
-    std::optional<Money>& money = chosen();
-    if (!money)
+    std::optional<Money>& stored = chosen();
+    if (!stored)
         setMoneyLocale(QLocale(moneyLocaleName()));
-    return *money;
+    return *stored;
 }
 
-// `amount` in `money`'s format with `decimals`, or with two where fewer
-// would round its cents away.
-QString written(double amount, const QLocale& money, int decimals) {
+// `amount` in `locale`'s money format with `decimals`, or with two where
+// fewer would round its cents away.
+QString written(double amount, const QLocale& locale, int decimals) {
     const std::int64_t cents = toCents(amount);
     const bool centsLost =
         (decimals == 0 && cents % 100 != 0) || (decimals == 1 && cents % 10 != 0);
-    return money.toCurrencyString(static_cast<double>(cents) / 100.0, QString(),
-                                  centsLost ? 2 : decimals);
+    return locale.toCurrencyString(static_cast<double>(cents) / 100.0, QString(),
+                                   centsLost ? 2 : decimals);
 }
 
 } // namespace
@@ -69,13 +69,13 @@ int currencyDecimals(const QLocale& locale) {
     return 2;
 }
 
-QString formatCurrency(double amount, const QLocale& money) {
-    return written(amount, money, currencyDecimals(money));
+QString formatCurrency(double amount, const QLocale& locale) {
+    return written(amount, locale, currencyDecimals(locale));
 }
 
 QString formatCurrency(double amount) {
-    const Money& chosen = money();
-    return written(amount, chosen.locale, chosen.decimals);
+    const Money& current = money();
+    return written(amount, current.locale, current.decimals);
 }
 
 QString withoutDirectionMarks(QString text) {

@@ -24,11 +24,11 @@ void setMoneyLocale(const QLocale& locale);
 // the euro, 3 for the Kuwaiti dinar, 0 for the yen).
 int currencyDecimals(const QLocale& locale);
 
-// `amount` written wholly in `money`'s currency format: its symbol and the
+// `amount` written wholly in `locale`'s currency format: its symbol and the
 // symbol's place, its digits, separators and currency decimals. An amount
 // with cents that those decimals would round away keeps them, written to
 // two decimals ("￥1.75" in Japanese), so that no amount reads as another.
-QString formatCurrency(double amount, const QLocale& money);
+QString formatCurrency(double amount, const QLocale& locale);
 // `amount` in the money locale's format (moneyLocale()).
 QString formatCurrency(double amount);
 

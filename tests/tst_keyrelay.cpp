@@ -46,7 +46,7 @@ protected:
 };
 
 // A press of `letter` as the window system gives it.
-void press(QWidget* widget, QChar letter) {
+void pressLetter(QWidget* widget, QChar letter) {
     QTest::sendKeyEvent(QTest::Press, widget, Qt::Key(Qt::Key_A + (letter.unicode() - u'a')),
                         QString(letter), Qt::NoModifier);
 }
@@ -77,7 +77,7 @@ class TestKeyRelay : public QObject {
     void pressAll(const QString& letters) {
         const qsizetype before = registry->keys().size();
         for (QChar letter : letters)
-            press(&target, letter);
+            pressLetter(&target, letter);
         QTRY_COMPARE(registry->keys().size(), before + letters.size());
     }
 
@@ -274,7 +274,7 @@ private slots:
         registry->setListening(false);
         QVERIFY(checked.wait());
         QCOMPARE(checked.takeFirst(), QVariantList{false});
-        press(&target, u'a');
+        pressLetter(&target, u'a');
         QCOMPARE(target.typed, "a");
         QCOMPARE(target.spontaneous, 1);
 
@@ -309,8 +309,8 @@ private slots:
     // A key for a widget that is gone by its answer goes nowhere.
     void aKeyForAWidgetGoneGoesNowhere() {
         auto gone = std::make_unique<KeyTarget>();
-        press(gone.get(), u'a');
-        press(&target, u'b');
+        pressLetter(gone.get(), u'a');
+        pressLetter(&target, u'b');
         QTRY_COMPARE(registry->keys().size(), 2);
         gone.reset();
         registry->answer(0, "no");
@@ -323,7 +323,7 @@ private slots:
         relay.reset();
         startRelay(QDBusConnection(QStringLiteral("no such bus")));
         QVERIFY(!relay->relaying());
-        press(&target, u'a');
+        pressLetter(&target, u'a');
         QCOMPARE(target.typed, "a");
         QCOMPARE(target.spontaneous, 1);
     }

@@ -53,8 +53,9 @@ class Action : public QObject {
     Q_OBJECT
 
 public:
-    Action(QWidget* widget, QString name, std::function<void()> run, QString key)
-        : QObject(widget), name(std::move(name)), run(std::move(run)), key(std::move(key)) {}
+    Action(QWidget* widget, QString actionName, std::function<void()> perform, QString keyName)
+        : QObject(widget), name(std::move(actionName)), run(std::move(perform)),
+          key(std::move(keyName)) {}
 
     const QString name;
     const std::function<void()> run;
@@ -70,8 +71,8 @@ class Texts : public QObject {
     Q_OBJECT
 
 public:
-    Texts(QWidget* widget, std::function<QString()> name, std::function<QString()> description)
-        : QObject(widget), name(std::move(name)), description(std::move(description)) {}
+    Texts(QWidget* widget, std::function<QString()> nameOf, std::function<QString()> descriptionOf)
+        : QObject(widget), name(std::move(nameOf)), description(std::move(descriptionOf)) {}
 
     const std::function<QString()> name;
     const std::function<QString()> description;
@@ -83,7 +84,8 @@ class ChildrenHook : public QObject {
     Q_OBJECT
 
 public:
-    ChildrenHook(QWidget* frame, std::function<void()> run) : QObject(frame), run(std::move(run)) {}
+    ChildrenHook(QWidget* frame, std::function<void()> beforeChildren)
+        : QObject(frame), run(std::move(beforeChildren)) {}
 
     const std::function<void()> run;
 };

@@ -19,9 +19,9 @@ namespace {
 
 // The order a screen reader goes through the panel: what the machine says,
 // how to pay, what to buy, what comes out, and the pictures.
-constexpr std::array READING_ORDER = {Role::Display,   Role::Slot,      Role::Coin,
-                                      Role::Selection, Role::MoneyBack, Role::ChangeCaption,
-                                      Role::Change,    Role::Can,       Role::Stand};
+constexpr std::array READING_ORDER = {Role::MachineDisplay, Role::Slot,      Role::Coin,
+                                      Role::Selection,      Role::MoneyBack, Role::ChangeCaption,
+                                      Role::Change,         Role::Can,       Role::Stand};
 
 QString text(std::string_view view) {
     return QString::fromUtf8(view.data(), static_cast<qsizetype>(view.size()));
@@ -54,7 +54,7 @@ QString descriptionOf(const Control& control) {
         return QStringLiteral("Pays the whole credit into the change box");
     case Role::Change:
         return QStringLiteral("The change or the money paid back");
-    case Role::Display:
+    case Role::MachineDisplay:
         return QStringLiteral("The machine's display; keys 1 to 6 insert the coins");
     default:
         return {};
@@ -110,8 +110,8 @@ void exposePanel(QWidget* window, std::span<const PanelControl> controls, const 
         }
         // Worked out when a screen reader first asks, and never changed.
         setAccessibleTexts(
-            widget, [control = control] { return nameOf(*control); },
-            [control = control] { return descriptionOf(*control); });
+            widget, [panelControl = control] { return nameOf(*panelControl); },
+            [panelControl = control] { return descriptionOf(*panelControl); });
         switch (control->role) {
         case Role::Coin: {
             const Coin& coin = *findCoin(control->source);
@@ -126,7 +126,7 @@ void exposePanel(QWidget* window, std::span<const PanelControl> controls, const 
             break;
         case Role::MoneyBack:
             offerPressAction(widget,
-                             [widget = widget] { static_cast<QAbstractButton*>(widget)->click(); });
+                             [button = widget] { static_cast<QAbstractButton*>(button)->click(); });
             break;
         case Role::Stand:
         case Role::Slot:
@@ -138,7 +138,7 @@ void exposePanel(QWidget* window, std::span<const PanelControl> controls, const 
         case Role::Change:
             exposeAsTextBox(static_cast<QLineEdit*>(widget));
             break;
-        case Role::Display:
+        case Role::MachineDisplay:
             // Named now, so that the label's new texts rename nothing.
             widget->setAccessibleName(text(control->look.label));
             exposeAsDisplay(widget, reading);

@@ -9,7 +9,7 @@ namespace {
 // Where each piece of `text` starts, and last its length.
 QList<int> cuts(const QString& text, QAccessible::TextBoundaryType boundary) {
     const int length = static_cast<int>(text.size());
-    QList<int> cuts{0};
+    QList<int> starts{0};
     for (int i = 1; i < length; ++i) {
         bool cut = false;
         switch (boundary) {
@@ -28,11 +28,11 @@ QList<int> cuts(const QString& text, QAccessible::TextBoundaryType boundary) {
             break;
         }
         if (cut)
-            cuts << i;
+            starts << i;
     }
     if (length > 0)
-        cuts << length;
-    return cuts;
+        starts << length;
+    return starts;
 }
 
 } // namespace

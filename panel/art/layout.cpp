@@ -49,7 +49,7 @@ constexpr std::array CONTROLS = std::to_array<Control>({
     {"slot", -1, Kind::Rectangle, Role::Decoration, 5220, 1200, 1215, 135,
      {.ink = BLACK, .fill = LIGHT_GREY, .penPixels = 5}},
     {"img5c", -1, Kind::Picture, Role::Coin, 7260, 1860, 810, 810, {.image = "coin5c", .stretch = true, .tooltip = "5 cent"}, DropSource::Coin5c},
-    {"lblDisplay", -1, Kind::Label, Role::Display, 4560, 120, 3615, 495,
+    {"lblDisplay", -1, Kind::Label, Role::MachineDisplay, 4560, 120, 3615, 495,
      {.ink = DISPLAY_GREEN, .fill = BLACK, .font = FontFace::Mono,
       .pointSize = DISPLAY_POINTS, .text = "Vending Machin", .label = "Display"}},
     {"Shape1", -1, Kind::Rectangle, Role::Decoration, 780, 6920, 3015, 975, {.fill = GREY}},

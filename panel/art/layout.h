@@ -27,17 +27,17 @@ enum class FontFace { None, Sans, Mono };
 
 // What a control is on the panel, which is what the code asks of it.
 enum class Role {
-    Decoration,    // drawn in the background and nothing else
-    Stand,         // the picture of the drinks stand
-    OffWindow,     // lies outside the window and is never seen
-    Display,       // the machine's display
-    Slot,          // where coins are dropped
-    Coin,          // a coin to drag onto the slot; its `source` says which
-    Selection,     // a selection button, by its index
-    MoneyBack,     // pays the credit back
-    ChangeCaption, // the caption over the change box
-    Change,        // the change box
-    Can,           // the can, which moves
+    Decoration,     // drawn in the background and nothing else
+    Stand,          // the picture of the drinks stand
+    OffWindow,      // lies outside the window and is never seen
+    MachineDisplay, // the machine's display
+    Slot,           // where coins are dropped
+    Coin,           // a coin to drag onto the slot; its `source` says which
+    Selection,      // a selection button, by its index
+    MoneyBack,      // pays the credit back
+    ChangeCaption,  // the caption over the change box
+    Change,         // the change box
+    Can,            // the can, which moves
 };
 
 inline constexpr QRgb NO_COLOUR = 0x00000000; // fully transparent

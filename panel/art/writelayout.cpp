@@ -25,7 +25,7 @@ QString roleName(Role role) {
         return QStringLiteral("stand");
     case Role::OffWindow:
         return QStringLiteral("off-window");
-    case Role::Display:
+    case Role::MachineDisplay:
         return QStringLiteral("display");
     case Role::Slot:
         return QStringLiteral("slot");

@@ -198,11 +198,11 @@ QString familyOf(const FcPattern* face) {
 // family alone.
 bool firstFamilyDraws(FcConfig* config, FontFace face, const QString& text) {
     for (const QString& family : fontFamilies(face)) {
-        const Pattern match = ::match(config, family);
-        if (!match || familyOf(match.get()).compare(family, Qt::CaseInsensitive) != 0)
+        const Pattern found = match(config, family);
+        if (!found || familyOf(found.get()).compare(family, Qt::CaseInsensitive) != 0)
             continue; // not there: the panel takes the next
         FcCharSet* characters = nullptr;
-        if (FcPatternGetCharSet(match.get(), FC_CHARSET, 0, &characters) != FcResultMatch)
+        if (FcPatternGetCharSet(found.get(), FC_CHARSET, 0, &characters) != FcResultMatch)
             return false;
         for (const char32_t character : text.toUcs4()) {
             if (!FcCharSetHasChar(characters, character))

@@ -63,7 +63,7 @@ QWidget* build(QWidget* window, const Control& control, const Background& backgr
                    new PictureButton(background.selectionPicture(control.index), window);
     case Role::Can:
         return controls.can = new Picture(coverAbove(control), window);
-    case Role::Display:
+    case Role::MachineDisplay:
     case Role::ChangeCaption: {
         auto* label = new QLabel(text(look.text), window);
         const QRect box = pixelRect(control);
@@ -72,7 +72,7 @@ QWidget* build(QWidget* window, const Control& control, const Background& backgr
                            : panelFont(look.font, look.pointSize));
         label->setAlignment(Qt::AlignLeft | Qt::AlignAbsolute | Qt::AlignVCenter);
         setColours(label, QPalette::WindowText, QPalette::Window, look);
-        if (control.role == Role::Display)
+        if (control.role == Role::MachineDisplay)
             controls.display = label;
         return label;
     }
