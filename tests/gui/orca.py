@@ -2,7 +2,8 @@
 # SPDX-FileCopyrightText: 2026 Orvanel
 # SPDX-License-Identifier: MIT
 """The machine played with the keyboard and the Orca screen reader alone, on
-a private X server and session bus, and what Orca says checked. Orca starts
+a private X server and session bus, and what Orca says checked, with the
+line it shows on a braille display for each notification. Orca starts
 after the window, as it may for a user, and it is Orca that starts the
 accessibility bus (through the session bus, as on a desktop that has none
 running). Orca speaks into its debug file (no speech server); the lines it
@@ -45,6 +46,10 @@ NOTIFIED = r"^(?:notification )?"
 # What Orca says on the change box: its label and its role (Orca 43), or its
 # label, its name and its role (Orca 48).
 CHANGE_BOX = r"^Take your change:( Change)? read only text"
+# Orca's masks of the modifiers a key binding looks at (all it knows of) and
+# of its own modifier (Insert here), as Orca 43 writes them in its settings.
+DEFAULT_MODIFIER_MASK = 365
+ORCA_MODIFIER_MASK = 256
 # What the test exits with when it cannot run here (CTest's SKIP_RETURN_CODE).
 SKIPPED = 77
 ISOLATED = ["unshare", "--map-current-user", "--pid", "--mount-proc", "--kill-child"]
@@ -79,8 +84,17 @@ class Orca:
         prefs = os.path.join(home, ".local", "share", "orca")
         os.makedirs(prefs, exist_ok=True)
         general = {"speechServerFactory": "", "enableSpeech": True}
+        version = subprocess.run(["orca", "--version"], stdout=subprocess.PIPE,
+                                 stderr=subprocess.DEVNULL, text=True).stdout
+        # Orca 43 keeps the notifications it presents in a history, which
+        # commands bound to no key by default read back; the test binds
+        # Orca+N to the one that repeats the last. (Orca 48 keeps no
+        # announcement there, only notifications.)
+        self.history = re.search(r"\b43\.", version) is not None
+        keys = {"repeatLastNotificationMessageHandler": [
+            ["n", str(DEFAULT_MODIFIER_MASK), str(ORCA_MODIFIER_MASK), "1"]]}
         with open(os.path.join(prefs, "user-settings.conf"), "w") as settings:
-            json.dump({"general": general, "keybindings": {}, "pronunciations": {},
+            json.dump({"general": general, "keybindings": keys, "pronunciations": {},
                        "profiles": {"default": dict(general, profile=["Default", "default"])}},
                       settings)
         env = dict(env, HOME=home, XDG_DATA_HOME=os.path.join(home, ".local", "share"),
@@ -302,6 +316,11 @@ def play(s, orca, window):
     orca.shown("the credit", "$102.00")
     if [line for line in orca.quiet(1) if "$10" in line]:
         fail("Orca was told another credit after the held 6")
+    if orca.history:
+        key("KP_Insert+n")
+        orca.told("Orca+N, the last notification of Orca's history", 'the credit again',
+                  r'^\$102\.00')
+        orca.shown("the last notification of Orca's history", "$102.00")
 
     said = [line for line in orca.log() if BAD_CONTENT.search(line)]
     if said:
