@@ -325,6 +325,12 @@ def play(s, orca, window):
     said = [line for line in orca.log() if BAD_CONTENT.search(line)]
     if said:
         fail(f"Orca was sent something other than text to speak: {said}")
+    # Every line shown, the idle message's and those of the notifications
+    # not waited for above among them, says something.
+    blank = [line for line in orca.log() if (shown := BRAILLE.search(line)) and
+             not shown.group(1).strip()]
+    if blank:
+        fail(f"Orca showed {len(blank)} blank lines in braille, the first: {blank[0]}")
     print("a purchase with the keyboard and Orca alone: ok")
 
 
