@@ -29,15 +29,18 @@ enum class Part {
     Reading,
     TextBox,
     Notification,
+    NotificationLabel,
     TitleBar
 };
 
 constexpr auto PART = "panelAccessiblePart";
 constexpr auto READING = "panelAccessibleReading";
 constexpr auto PLACE = "panelAccessiblePlace"; // in the reading order
-constexpr auto MESSAGE = "panelAccessibleMessage";
 constexpr auto SHOWING = "panelAccessibleShowing";
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+constexpr auto MESSAGE = "panelAccessibleMessage";
 constexpr int NOTIFICATIONS_KEPT = 4; // for a screen reader still reading the last ones
+#endif
 
 Part partOf(const QObject* object) {
     return static_cast<Part>(object->property(PART).toInt());
@@ -403,11 +406,42 @@ private:
     QLineEdit* box() const { return static_cast<QLineEdit*>(widget()); }
 };
 
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
 // Something the panel tells a screen reader once: a notification that
-// appears, named by what it says.
+// appears, holding one label that says it. The notification itself has no
+// name: Orca speaks a notification's name and then its labels, but shows
+// only the labels in braille and keeps only them in its history, and leaves
+// out a label that says what the name says.
 class NotificationInterface : public QAccessibleObject {
 public:
     explicit NotificationInterface(QObject* notification) : QAccessibleObject(notification) {}
+
+    QAccessibleInterface* parent() const override {
+        return QAccessible::queryAccessibleInterface(object()->parent());
+    }
+    int childCount() const override { return 1; }
+    QAccessibleInterface* child(int index) const override {
+        return index == 0 ? QAccessible::queryAccessibleInterface(label()) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        return child && child->object() == label() ? 0 : -1;
+    }
+    QString text(QAccessible::Text) const override { return {}; }
+    QAccessible::Role role() const override { return QAccessible::Notification; }
+    QAccessible::State state() const override { return {}; }
+    QRect rect() const override { return globalRect(static_cast<QWidget*>(object()->parent())); }
+    QWindow* window() const override { return windowOf(static_cast<QWidget*>(object()->parent())); }
+
+private:
+    QObject* label() const {
+        return object()->findChild<QObject*>(QString(), Qt::FindDirectChildrenOnly);
+    }
+};
+
+// What a notification says: a label, its only child, over the window.
+class NotificationLabelInterface : public QAccessibleObject {
+public:
+    explicit NotificationLabelInterface(QObject* label) : QAccessibleObject(label) {}
 
     QAccessibleInterface* parent() const override {
         return QAccessible::queryAccessibleInterface(object()->parent());
@@ -418,11 +452,19 @@ public:
     QString text(QAccessible::Text which) const override {
         return which == QAccessible::Name ? object()->property(MESSAGE).toString() : QString();
     }
-    QAccessible::Role role() const override { return QAccessible::Notification; }
-    QAccessible::State state() const override { return {}; }
-    QRect rect() const override { return globalRect(static_cast<QWidget*>(object()->parent())); }
-    QWindow* window() const override { return windowOf(static_cast<QWidget*>(object()->parent())); }
+    QAccessible::Role role() const override { return QAccessible::StaticText; }
+    QAccessible::State state() const override {
+        QAccessible::State state;
+        state.readOnly = true;
+        return state;
+    }
+    QRect rect() const override { return globalRect(panel()); }
+    QWindow* window() const override { return windowOf(panel()); }
+
+private:
+    QWidget* panel() const { return static_cast<QWidget*>(object()->parent()->parent()); }
 };
+#endif
 
 QAccessibleInterface* panelInterface(const QString&, QObject* object) {
     if (!object)
@@ -430,8 +472,12 @@ QAccessibleInterface* panelInterface(const QString&, QObject* object) {
     switch (partOf(object)) {
     case Part::Reading:
         return new ReadingInterface(object);
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
     case Part::Notification:
         return new NotificationInterface(object);
+    case Part::NotificationLabel:
+        return new NotificationLabelInterface(object);
+#endif
     default:
         break;
     }
@@ -454,6 +500,7 @@ QAccessibleInterface* panelInterface(const QString&, QObject* object) {
     case Part::Decoration:
     case Part::Reading:
     case Part::Notification:
+    case Part::NotificationLabel:
         break;
     }
     return nullptr;
@@ -557,12 +604,18 @@ void exposeAsTextBox(QLineEdit* box) {
 void announce(QWidget* window, const QString& message) {
     if (!QAccessible::isActive()) // no one to tell
         return;
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    QAccessibleAnnouncementEvent event(window, message);
+    QAccessible::updateAccessibility(&event);
+#else
     installFactory();
-    // A new notification each time: a screen reader asks each one for its
-    // name once, and would not ask a renamed one again.
+    // A new notification each time: a screen reader asks each one for what
+    // it says once, and would not ask a changed one again.
     auto* notification = new QObject(window);
-    notification->setProperty(MESSAGE, message);
     notification->setProperty(PART, static_cast<int>(Part::Notification));
+    auto* label = new QObject(notification);
+    label->setProperty(MESSAGE, message);
+    label->setProperty(PART, static_cast<int>(Part::NotificationLabel));
     QList<QObject*> earlier;
     for (QObject* child : window->children()) {
         if (child != notification && partOf(child) == Part::Notification)
@@ -572,6 +625,7 @@ void announce(QWidget* window, const QString& message) {
         delete earlier.takeFirst();
     QAccessibleEvent event(notification, QAccessible::ObjectShow);
     QAccessible::updateAccessibility(&event);
+#endif
 }
 
 #include "accessibility.moc"

@@ -71,6 +71,7 @@ void announceReading(QWidget* display, const QString& reading);
 // `box` is a read-only text box whose text is read whole.
 void exposeAsTextBox(QLineEdit* box);
 
-// A screen reader says `message` at once, wherever its focus is: a
-// notification of `window`'s that appears.
+// A screen reader says `message` at once, wherever its focus is, and shows
+// it on a braille display: an announcement of `window`'s (Qt 6.8 on), or a
+// notification of it that appears, holding a label that says it.
 void announce(QWidget* window, const QString& message);

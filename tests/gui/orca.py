@@ -2,7 +2,8 @@
 # SPDX-FileCopyrightText: 2026 Orvanel
 # SPDX-License-Identifier: MIT
 """The machine played with the keyboard and the Orca screen reader alone, on
-a private X server and session bus, and what Orca says checked. Orca starts
+a private X server and session bus, and what Orca says checked, with the
+line it shows on a braille display for each notification. Orca starts
 after the window, as it may for a user, and it is Orca that starts the
 accessibility bus (through the session bus, as on a desktop that has none
 running). Orca speaks into its debug file (no speech server); the lines it
@@ -34,6 +35,8 @@ IDLE = "Vending Machine - Insert Money"
 # What Orca says, then maybe the voice and its settings: "{...}" right after
 # the text (Orca 43), or after a space, or " None" for no settings (Orca 48).
 SPEECH = re.compile(r"SPEECH OUTPUT: '(.*)'(?: voice=\w+)?(?: ?\{.*\}| None)?$")
+# What Orca shows on its braille display (and logs as it shows it).
+BRAILLE = re.compile(r"BRAILLE LINE:  '(.*)'$")
 # Orca's word for something other than text given it to speak ("bad content"
 # in Orca 43, "Bad content" in Orca 48).
 BAD_CONTENT = re.compile(r"bad content sent to speak", re.IGNORECASE)
@@ -43,6 +46,10 @@ NOTIFIED = r"^(?:notification )?"
 # What Orca says on the change box: its label and its role (Orca 43), or its
 # label, its name and its role (Orca 48).
 CHANGE_BOX = r"^Take your change:( Change)? read only text"
+# Orca's masks of the modifiers a key binding looks at (all it knows of) and
+# of its own modifier (Insert here), as Orca 43 writes them in its settings.
+DEFAULT_MODIFIER_MASK = 365
+ORCA_MODIFIER_MASK = 256
 # What the test exits with when it cannot run here (CTest's SKIP_RETURN_CODE).
 SKIPPED = 77
 ISOLATED = ["unshare", "--map-current-user", "--pid", "--mount-proc", "--kill-child"]
@@ -77,8 +84,17 @@ class Orca:
         prefs = os.path.join(home, ".local", "share", "orca")
         os.makedirs(prefs, exist_ok=True)
         general = {"speechServerFactory": "", "enableSpeech": True}
+        version = subprocess.run(["orca", "--version"], stdout=subprocess.PIPE,
+                                 stderr=subprocess.DEVNULL, text=True).stdout
+        # Orca 43 keeps the notifications it presents in a history, which
+        # commands bound to no key by default read back; the test binds
+        # Orca+N to the one that repeats the last. (Orca 48 keeps no
+        # announcement there, only notifications.)
+        self.history = re.search(r"\b43\.", version) is not None
+        keys = {"repeatLastNotificationMessageHandler": [
+            ["n", str(DEFAULT_MODIFIER_MASK), str(ORCA_MODIFIER_MASK), "1"]]}
         with open(os.path.join(prefs, "user-settings.conf"), "w") as settings:
-            json.dump({"general": general, "keybindings": {}, "pronunciations": {},
+            json.dump({"general": general, "keybindings": keys, "pronunciations": {},
                        "profiles": {"default": dict(general, profile=["Default", "default"])}},
                       settings)
         env = dict(env, HOME=home, XDG_DATA_HOME=os.path.join(home, ".local", "share"),
@@ -90,6 +106,7 @@ class Orca:
         self.lines = []
         self.lock = threading.Lock()
         self.heard = 0  # how much of what Orca said the test has gone through
+        self.heard_at = -1  # the debug line of the last thing heard
         self.process = start_group(
             own_namespace() + ["orca", "--user-prefs", prefs, "--debug-file", "/dev/stdout"],
             stdin=subprocess.DEVNULL, stdout=terminal, stderr=subprocess.STDOUT, env=env)
@@ -115,18 +132,23 @@ class Orca:
         with self.lock:
             return list(self.lines)
 
+    def said(self):
+        """What Orca said, each with the number of its debug line."""
+        return [(n, m.group(1)) for n, m in enumerate(map(SPEECH.search, self.log())) if m]
+
     def spoken(self):
-        return [m.group(1) for m in map(SPEECH.search, self.log()) if m]
+        return [text for _, text in self.said()]
 
     def hear(self, what, pattern, seconds=10):
         """Waits until Orca says something matching `pattern` (a regular
         expression), after all that was heard before; returns the line."""
         def said():
-            spoken = self.spoken()
+            spoken = self.said()
             for i in range(self.heard, len(spoken)):
-                if re.search(pattern, spoken[i]):
+                if re.search(pattern, spoken[i][1]):
                     self.heard = i + 1
-                    return spoken[i]
+                    self.heard_at = spoken[i][0]
+                    return spoken[i][1]
             if self.process.poll() is not None:
                 fail(f"Orca ended while waiting for {what}")
             return None
@@ -136,6 +158,20 @@ class Orca:
             if self.process.poll() is not None:
                 raise
             fail(f"Orca did not say {what} ({pattern!r}); it said: {self.spoken()[self.heard:]}")
+
+    def shown(self, what, text, seconds=10):
+        """Waits for the line Orca puts on the braille display after the last
+        thing heard, a notification, and fails unless it is `text`: what
+        is spoken as a notification is shown in braille too."""
+        def line():
+            for logged in self.log()[self.heard_at + 1:]:
+                shown = BRAILLE.search(logged)
+                if shown:
+                    return shown
+            return None
+        shown = wait_for(f"the braille line of {what}", line, seconds).group(1)
+        if shown != text:
+            fail(f"Orca showed {shown!r} in braille for {what}, not {text!r}")
 
     def told(self, step, what, pattern, seconds=10):
         """`hear`, and prints what was heard after `step`."""
@@ -205,20 +241,25 @@ def play(s, orca, window):
 
     key("6")
     orca.told("6 (2 dollar)", 'the credit', r'\$2\.00')
+    orca.shown("the credit", "$2.00")
     key("Tab")
     orca.told("Tab", 'the next selection', r'Lemon, \$2\.00')
     key("p")
     price = orca.hear("the price of the sale", r"\$2\.00")
+    orca.shown("the price", "$2.00")
     change = orca.hear("the can's drop and the change",
                        NOTIFIED + r"Lemon dropped into the tray\. Change: \$0\.00")
+    orca.shown("the sale", "Lemon dropped into the tray. Change: $0.00")
     print(f"P on the selection: {price!r}, then {change!r}")
 
     key("3", "1")  # 20 cent, 5 cent
     orca.told("3, 1", 'the credit', r'\$0\.25')
+    orca.shown("the credit", "$0.25")
     key("shift+Tab", "shift+Tab")  # Cola, then round to Money Back
     orca.hear("Money Back", r"Money Back")
     key("space")
     orca.told("Money Back", 'the refund, without a can', NOTIFIED + r'Change: \$0\.25')
+    orca.shown("the refund", "Change: $0.25")
     key("shift+Tab")
     orca.hear("the change box", CHANGE_BOX)
     said = orca.quiet(1.5)
@@ -238,12 +279,14 @@ def play(s, orca, window):
     print(f"Home: {orca.quiet(1.5)!r}")
     key("4")  # 50 cent: the program still runs, and its display still changes
     orca.told("4 (50 cent)", 'the credit', r'\$0\.50')
+    orca.shown("the credit", "$0.50")
     status_bar()
     orca.told("status bar command", 'the display', r'\$0\.50')
     key("Tab")
     orca.hear("Money Back", r"Money Back")
     key("space")
     orca.hear("the refund", NOTIFIED + r"Change: \$0\.50")
+    orca.shown("the refund", "Change: $0.50")
 
     # Lemon's nine other cans ($2.00 each); the next press is told it is
     # sold out.
@@ -256,23 +299,38 @@ def play(s, orca, window):
         orca.hear(f"credit {sale}", r"\$2\.00")
         key("p")
         orca.hear(f"sale {sale}", NOTIFIED + r"Lemon dropped into the tray\. Change: \$0\.00")
+        orca.shown(f"sale {sale}", "Lemon dropped into the tray. Change: $0.00")
     key("p")
     orca.told("Lemon again", 'that it is sold out', r'Out of order')
+    orca.shown("the sold-out selection", "Out of order")
 
     # 50 presses of 6 with no gap, each told to Orca before the window has
     # it: every one a coin. Then a 6 held down as the X server repeats it: one.
     subprocess.run(["xdotool", "key", "--delay", "0", *["6"] * 50], env=s.env(), check=True)
     orca.told("50 presses of 6 with no gap", 'the credit', NOTIFIED + r'\$100\.00', 30)
+    orca.shown("the credit", "$100.00")
     s.key("6", True)
     time.sleep(1.5)
     s.key("6", False)
     orca.told("6 held for 1.5 s", 'the credit', NOTIFIED + r'\$102\.00')
+    orca.shown("the credit", "$102.00")
     if [line for line in orca.quiet(1) if "$10" in line]:
         fail("Orca was told another credit after the held 6")
+    if orca.history:
+        key("KP_Insert+n")
+        orca.told("Orca+N, the last notification of Orca's history", 'the credit again',
+                  r'^\$102\.00')
+        orca.shown("the last notification of Orca's history", "$102.00")
 
     said = [line for line in orca.log() if BAD_CONTENT.search(line)]
     if said:
         fail(f"Orca was sent something other than text to speak: {said}")
+    # Every line shown, the idle message's and those of the notifications
+    # not waited for above among them, says something.
+    blank = [line for line in orca.log() if (shown := BRAILLE.search(line)) and
+             not shown.group(1).strip()]
+    if blank:
+        fail(f"Orca showed {len(blank)} blank lines in braille, the first: {blank[0]}")
     print("a purchase with the keyboard and Orca alone: ok")
 
 
