@@ -140,6 +140,7 @@ protected:
     virtual QString content() const = 0;
 };
 
+// Qt 6.4–6.8 (no test needs it now): the toolkit tells signal links as relations.
 // A widget of the panel: named and described as marked, and never a
 // "controller" of the window its signals reach, which the toolkit would
 // otherwise say.
@@ -401,6 +402,7 @@ private:
     QLineEdit* box() const { return static_cast<QLineEdit*>(widget()); }
 };
 
+// Qt 6.4–6.7 (6.8 has QAccessibleAnnouncementEvent, unused): no announcements.
 // Something the panel tells a screen reader once: a notification that
 // appears, named by what it says.
 class NotificationInterface : public QAccessibleObject {
@@ -465,6 +467,7 @@ void installFactory() {
     Q_UNUSED(installed);
 }
 
+// Qt 6.4–6.8: the toolkit keeps an object's first interface for its life.
 // Marks `object` as `part`. An interface the toolkit made for it earlier
 // (a widget may be asked for one while it is being built) is dropped, so
 // that the next one asked for is the panel's.
