@@ -24,6 +24,7 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     prepareScreenReaderBus();
+    // libxcb 1.15–1.17, any Qt: a write to a closed connection raises SIGPIPE.
     // A write to a display server that went away fails, rather than ending
     // the program by a signal: the toolkit then says the connection broke
     // and the program ends with status 1.
@@ -32,6 +33,7 @@ int main(int argc, char* argv[]) {
     sayWhenTheDisplayIsLost();
     QApplication::setApplicationName("vending-machine");
     QGuiApplication::setDesktopFileName("org.orvanel.VendingMachine");
+    // Qt 6.4–6.8 (6.8 unverified): the toolkit's key relay loses keys.
     // A screen reader sees each key first, in place of the toolkit's relay,
     // which loses keys once one of the screen reader's answers comes late.
     KeyRelay::relayToScreenReaders();

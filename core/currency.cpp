@@ -78,6 +78,7 @@ QString formatCurrency(double amount) {
     return written(amount, current.locale, current.decimals);
 }
 
+// Qt 6.4–6.8: amounts carry direction marks; see currency.h.
 QString withoutDirectionMarks(QString text) {
     text.removeIf([](QChar c) {
         const char16_t u = c.unicode();

@@ -123,7 +123,9 @@ private slots:
         QVERIFY(!sessionBusFindable(tools));
         prepareScreenReaderBus(tools);
         QCOMPARE(qgetenv("DBUS_SESSION_BUS_ADDRESS"), QByteArray(NO_SESSION_BUS));
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
         QCOMPARE(qgetenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QByteArray("1"));
+#endif
         QVERIFY(!QDBusConnection::sessionBus().isConnected());
         QCOMPARE(QDBusConnection::sessionBus().lastError().type(), QDBusError::BadAddress);
     }

@@ -145,6 +145,7 @@ protected:
     virtual QString content() const = 0;
 };
 
+// Qt 6.4–6.8 (no test needs it now): the toolkit tells signal links as relations.
 // A widget of the panel: named and described as marked, and never a
 // "controller" of the window its signals reach, which the toolkit would
 // otherwise say.
@@ -406,6 +407,7 @@ private:
     QLineEdit* box() const { return static_cast<QLineEdit*>(widget()); }
 };
 
+// Qt 6.4–6.7: no announcement event; from 6.8 the toolkit's own, below.
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
 // Something the panel tells a screen reader once: a notification that
 // appears, holding one label that says it. The notification itself has no
@@ -514,6 +516,7 @@ void installFactory() {
     Q_UNUSED(installed);
 }
 
+// Qt 6.4–6.8: the toolkit keeps an object's first interface for its life.
 // Marks `object` as `part`. An interface the toolkit made for it earlier
 // (a widget may be asked for one while it is being built) is dropped, so
 // that the next one asked for is the panel's.

@@ -34,6 +34,7 @@ constexpr std::array KEY_NAMES{
     KeyName{Qt::Key_Backspace, u"BackSpace", nullptr},
     KeyName{Qt::Key_Delete, u"Delete", nullptr},
     KeyName{Qt::Key_PageUp, u"Page_Up", u"KP_Page_Up"},
+    // Qt 6.4–6.8 (6.8 unverified): the keypad's Page Down is named as its Page Up.
     // Qt 6.4 names the keypad's Page Down as its Page Up; a screen reader
     // has always heard it so from Qt programs.
     KeyName{Qt::Key_PageDown, u"Page_Down", u"KP_Page_Up"},

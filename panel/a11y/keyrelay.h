@@ -16,6 +16,7 @@ class QDBusMessage;
 class QDBusPendingCallWatcher;
 class QKeyEvent;
 
+// Qt 6.4–6.8 (6.8 unverified): the toolkit's relay gives keys the wrong answers.
 // Tells the accessibility registry of each key the program is given before the
 // program acts on it, so that a screen reader may take the key for itself. It
 // takes the place of the toolkit's own relay, which in Qt 6.4 matches every

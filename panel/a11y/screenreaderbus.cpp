@@ -3,6 +3,8 @@
 
 #include "panel/a11y/screenreaderbus.h"
 
+#include <QtGlobal>
+
 #include <cstdlib>
 #include <string>
 
@@ -58,12 +60,16 @@ bool sessionBusFindable(std::string_view helperFolder) {
 }
 
 void prepareScreenReaderBus(std::string_view helperFolder) {
+    // Qt 6.4–6.7 (fixed in 6.8): AT-SPI is not turned on for a late screen reader.
     // Qt 6.4 turns its side of AT-SPI on only if accessibility is already on
     // when the accessibility bus is first seen; a screen reader started
     // later turns it on then, unheard, and finds no window. The program
     // joins the bus whenever there is one, so that a screen reader finds it
     // whichever starts first.
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
     setenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1", 0);
+#endif
+    // libdbus 1.14–1.16: autolaunch forks a helper from a threaded process.
     // The accessibility bus is asked of the session bus unless
     // AT_SPI_BUS_ADDRESS names it.
     if (!isSet("AT_SPI_BUS_ADDRESS") && !sessionBusFindable(helperFolder))

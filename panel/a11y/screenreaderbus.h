@@ -14,10 +14,11 @@
 // `helperFolder` and then on PATH. When in doubt it says yes.
 bool sessionBusFindable(std::string_view helperFolder = "/usr/bin");
 
-// Turns the toolkit's side of AT-SPI on from the start, unless the
-// environment already says. Where no session bus can be found, D-Bus is
-// told so at once: it would otherwise fork the missing helper before the
-// first frame, from a process whose threads are running, to learn the same.
+// Below Qt 6.8, turns the toolkit's side of AT-SPI on from the start,
+// unless the environment already says. Where no session bus can be found,
+// D-Bus is told so at once: it would otherwise fork the missing helper
+// before the first frame, from a process whose threads are running, to
+// learn the same.
 // `helperFolder` as for sessionBusFindable.
 void prepareScreenReaderBus(std::string_view helperFolder = "/usr/bin");
 

@@ -5,6 +5,7 @@
 #include <QAccessible>
 #include <QString>
 
+// Qt 6.4–6.8: the toolkit's text lookup can loop for ever; docs/workarounds.md.
 // The pieces a screen reader reads a short text by, worked out here rather
 // than by the toolkit's general text lookup, which can loop for ever on
 // amounts. A character is one code point; a word runs from the start of a

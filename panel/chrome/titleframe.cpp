@@ -18,11 +18,16 @@ TitleFrame::TitleFrame(QWidget* content)
     setWindowIcon(content->windowIcon());
     content->setParent(this, Qt::Widget);
     content->installEventFilter(this);
+    // Qt 6.4–6.7 (fixed in 6.8): a fixed size ends the Wayland connection.
     // No fixed size: Qt 6.4's Wayland plugin would hold it against a
     // maximised or fullscreen configure, and the compositor would end the
     // connection. The frame takes what it is given and keeps the panel at
     // its own size.
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
     resize(naturalSize());
+#else
+    setFixedSize(naturalSize());
+#endif
 }
 
 QSize TitleFrame::naturalSize() const {

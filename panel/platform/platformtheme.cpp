@@ -14,6 +14,7 @@
 
 namespace {
 
+// Qt 6.4–6.8: no public way to ask which platform theme the toolkit loaded.
 // Whether the platform theme the toolkit loaded for this session is one of
 // its own that names the toolkit's default fonts ("Sans Serif" and
 // "monospace"), rather than a plugin's or KDE's, which take the desktop's

@@ -31,6 +31,7 @@ bool losesPointer(const QWidget* widget, const QObject* watched, const QEvent* e
     }
 }
 
+// Qt 6.4–6.8 (6.8 unverified): an unmapped window keeps its buttons down.
 void forgetPress(QWidget* widget) {
     QWindow* handle = widget->window()->windowHandle();
     const Qt::MouseButtons down = QGuiApplication::mouseButtons();
@@ -46,6 +47,7 @@ void forgetPress(QWidget* widget) {
     }
 }
 
+// Qt 6.4–6.8: a release handed to a popup leaves the drag's control entered.
 void forgetPointerOver(QWidget* widget) {
     // As the window system would say it: the toolkit then takes the leave
     // from the control it last sent the pointer to, and the window's pointer

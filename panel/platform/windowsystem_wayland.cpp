@@ -46,6 +46,7 @@ bool compositorDrawsFrames() {
     return offered;
 }
 
+// Qt 6.4–6.8: the Wayland plugin's pointer scale and hot spot rule, below.
 // The Wayland plugin gives a pointer's picture the buffer scale of the
 // picture's whole ratio and takes the hot spot in the compositor's logical
 // pixels. Those are the toolkit's own scale factor (QT_SCALE_FACTOR) times
@@ -63,6 +64,7 @@ public:
 
     bool knowsWindowPlacement() const override { return false; }
 
+    // Qt 6.4–6.8: the toolkit's Wayland frame ignores the window's flags.
     // Qt 6.4 draws a Wayland window's frame itself where the compositor
     // does not, with minimise, maximise and resizing edges whatever the
     // window asks for: there the program draws its own title bar.

@@ -121,11 +121,13 @@ public:
         auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
         if (!window || !x11 || !x11->connection())
             return true;
+        // Qt 6.4–6.8: native positions come only from a private header.
         const QPoint native =
             QHighDpi::toNativeGlobalPosition(QPointF(globalPos), window).toPoint();
         return windowAt(x11->connection(), static_cast<xcb_window_t>(window->winId()), native);
     }
 
+    // Qt 6.4–6.8: the toolkit knows the frame only once the window is shown.
     // A window manager that supports it answers _NET_REQUEST_FRAME_EXTENTS
     // for a window not yet mapped by setting the window's _NET_FRAME_EXTENTS
     // to the frame it would give it. The answer takes one round trip through
@@ -239,6 +241,7 @@ using SetIOErrorHandler = IOErrorHandler (*)(IOErrorHandler handler);
 
 } // namespace
 
+// GTK 3 under Qt's gtk3 theme, Qt 6.4–6.8: GTK's handler ends the program silently.
 void sayWhenTheDisplayIsLost() {
     if (QGuiApplication::platformName() != QLatin1StringView("xcb"))
         return;

@@ -21,6 +21,7 @@ constexpr int FACE_INSET = 2; // the button's bevel, which the picture leaves al
 // that makes it a repeat's: the window system sends both at once.
 constexpr int REPEAT_PRESS_WAIT_MS = 30;
 
+// Qt 6.4–6.8 (6.8 unverified): the style caches by palette identity.
 // What the style's bevel depends on. The style's own cache tells equal
 // buttons apart by their palettes' identities; this compares the colours.
 QByteArray bevelKey(const QWidget* button, const QStyleOptionButton& option) {

@@ -48,6 +48,7 @@ QWidget* build(QWidget* window, const Control& control, const Background& backgr
         return controls.moneyBack = button;
     }
     case Role::Change: {
+        // Qt 6.4–6.8 (6.8 unverified): a line edit lays out in the application font.
         // A line edit lays its empty text out once in the application's font
         // before it takes its own. For that moment the application's font is
         // the window's, so that no face is loaded that the window never shows.

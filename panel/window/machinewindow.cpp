@@ -194,6 +194,7 @@ bool MachineWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched != m_shown || m_controls)
         return QWidget::eventFilter(watched, event);
     if (event->type() == QEvent::Expose) {
+        // Qt 6.4–6.8: a window has no hook after its expose is painted.
         // The first frame is painted and on its way to the screen before
         // the controls are made, and they are made before anything else
         // the window system sends is seen.
@@ -257,6 +258,7 @@ void MachineWindow::followScreen() {
     m_ratio = ratio;
     if (isWindow())
         WindowSystem::current().showUntilPainted(this, QImage()); // made for the other ratio
+    // Qt 6.4–6.8: xcb keeps a window's device pixels across screens.
     // The X11 window keeps its pixels from screen to screen; the panel keeps
     // its size in device-independent pixels.
     if (isWindow() && windowHandle())
