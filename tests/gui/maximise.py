@@ -105,9 +105,11 @@ def test():
             before = len(app.output())
             binding(key)
             # The compositor's configure with a size of its own for the
-            # window, then the program's request to leave that state.
-            asked = re.compile(rf"xdg_toplevel@\d+\.configure\([1-9]\d*, [1-9]\d*, array\[\d+\]"
-                               rf"\).*-> xdg_toplevel@\d+\.unset_{state}\(\)", re.DOTALL)
+            # window, then the program's request to leave that state (the
+            # Wayland library names an object xdg_toplevel@N, from 1.23
+            # xdg_toplevel#N).
+            asked = re.compile(rf"xdg_toplevel[@#]\d+\.configure\([1-9]\d*, [1-9]\d*, array\[\d+\]"
+                               rf"\).*-> xdg_toplevel[@#]\d+\.unset_{state}\(\)", re.DOTALL)
             wait_for(f"the compositor to make the window {state} and the program to ask back",
                      lambda: (app.running() or fail("the binding ended the program: " +
                                                     app.output()[-2000:])) and
