@@ -3,6 +3,8 @@
 
 #include "panel/a11y/screenreaderbus.h"
 
+#include "panel/a11y/busprobe.h"
+
 #include <cstdlib>
 #include <string>
 
@@ -57,15 +59,34 @@ bool sessionBusFindable(std::string_view helperFolder) {
     return helperIn(helperFolder, path ? path : "/bin:/usr/bin");
 }
 
-void prepareScreenReaderBus(std::string_view helperFolder) {
+bool prepareScreenReaderBus(std::string_view helperFolder, std::chrono::milliseconds limit) {
     // Qt 6.4 turns its side of AT-SPI on only if accessibility is already on
     // when the accessibility bus is first seen; a screen reader started
     // later turns it on then, unheard, and finds no window. The program
     // joins the bus whenever there is one, so that a screen reader finds it
     // whichever starts first.
     setenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1", 0);
+    bool leftOut = false;
+    if (isSet("AT_SPI_BUS_ADDRESS") &&
+        askBus(std::getenv("AT_SPI_BUS_ADDRESS"), limit) == BusAnswer::Silent) {
+        unsetenv("AT_SPI_BUS_ADDRESS");
+        leftOut = true;
+    }
+    // The session bus D-Bus takes: the one its variable names, or else the
+    // user's bus socket.
+    std::string session;
+    if (isSet("DBUS_SESSION_BUS_ADDRESS"))
+        session = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    else if (isSet("XDG_RUNTIME_DIR") &&
+             isSocket(std::string(std::getenv("XDG_RUNTIME_DIR")) + "/bus"))
+        session = std::string("unix:path=") + std::getenv("XDG_RUNTIME_DIR") + "/bus";
+    if (!session.empty() && askBus(session, limit) == BusAnswer::Silent) {
+        setenv("DBUS_SESSION_BUS_ADDRESS", NO_SESSION_BUS, 1);
+        leftOut = true;
+    }
     // The accessibility bus is asked of the session bus unless
     // AT_SPI_BUS_ADDRESS names it.
     if (!isSet("AT_SPI_BUS_ADDRESS") && !sessionBusFindable(helperFolder))
         setenv("DBUS_SESSION_BUS_ADDRESS", NO_SESSION_BUS, 1);
+    return leftOut;
 }
