@@ -4,11 +4,15 @@
 #include "panel/a11y/screenreaderbus.h"
 
 #include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDBusError>
+#include <QDBusMessage>
+#include <QDBusVirtualObject>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include <chrono>
 #include <memory>
@@ -101,6 +105,46 @@ private:
     bool m_ready = false;
     std::vector<int> m_held, m_taken;
     std::thread m_taker;
+};
+
+// The accessibility bus launcher as the toolkit asks it: it says where the
+// accessibility bus is. It answers from a thread of its own, as the
+// launcher is a process of its own: the program asks it while its main
+// thread waits.
+class FakeLauncher : public QDBusVirtualObject {
+public:
+    FakeLauncher(const QString& session, QString address)
+        : m_bus(QDBusConnection::connectToBus(session, QStringLiteral("launcher"))),
+          m_address(std::move(address)) {
+        m_thread.start();
+        moveToThread(&m_thread);
+        m_ready = m_bus.registerVirtualObject(PATH, this) &&
+                  m_bus.registerService(QStringLiteral("org.a11y.Bus"));
+    }
+    ~FakeLauncher() override {
+        m_bus.unregisterService(QStringLiteral("org.a11y.Bus"));
+        m_bus.unregisterObject(PATH);
+        m_thread.quit();
+        m_thread.wait();
+        QDBusConnection::disconnectFromBus(QStringLiteral("launcher"));
+    }
+
+    bool ready() const { return m_ready; }
+
+    QString introspect(const QString&) const override { return {}; }
+    bool handleMessage(const QDBusMessage& message, const QDBusConnection& bus) override {
+        if (message.member() != QStringLiteral("GetAddress"))
+            return false;
+        bus.send(message.createReply(m_address));
+        return true;
+    }
+
+private:
+    inline static const QString PATH = QStringLiteral("/org/a11y/bus");
+    QDBusConnection m_bus;
+    QString m_address;
+    QThread m_thread;
+    bool m_ready = false;
 };
 
 } // namespace
@@ -274,6 +318,39 @@ private slots:
         } else {
             QCOMPARE(qgetenv("DBUS_SESSION_BUS_ADDRESS"),
                      silent ? QByteArray(NO_SESSION_BUS) : address);
+        }
+    }
+
+    // The accessibility bus the session bus's launcher names is asked too,
+    // and named as none when it says nothing; the launcher is never started
+    // for the asking.
+    void aSilentAccessibilityBusTheLauncherNamesIsLeftOut_data() {
+        QTest::addColumn<QString>("launcher"); // where it says the bus is
+        QTest::addColumn<bool>("silent");
+        QTest::newRow("silent") << "silent" << true;
+        QTest::newRow("answering") << "session" << false;
+        QTest::newRow("no launcher") << "" << false;
+    }
+    void aSilentAccessibilityBusTheLauncherNamesIsLeftOut() {
+        QFETCH(QString, launcher);
+        QFETCH(bool, silent);
+        const QString session = m_saved.value("DBUS_SESSION_BUS_ADDRESS");
+        const SilentListener bus(QFile::encodeName(m_tools + "/a11y"), SilentListener::NeverSpeaks);
+        QVERIFY(bus.ready());
+        std::unique_ptr<FakeLauncher> fake;
+        if (!launcher.isEmpty()) {
+            fake = std::make_unique<FakeLauncher>(
+                session, launcher == "silent" ? "unix:path=" + m_tools + "/a11y" : session);
+            QVERIFY(fake->ready());
+        }
+        qputenv("DBUS_SESSION_BUS_ADDRESS", session.toUtf8());
+        QCOMPARE(prepareScreenReaderBus(QFile::encodeName(m_tools).toStdString(), 500ms), silent);
+        QCOMPARE(qgetenv("DBUS_SESSION_BUS_ADDRESS"), session.toUtf8());
+        QCOMPARE(qgetenv("AT_SPI_BUS_ADDRESS"), silent ? QByteArray(NO_SESSION_BUS) : QByteArray());
+        if (launcher.isEmpty()) {
+            const auto bus = QDBusConnection::connectToBus(session, QStringLiteral("look"));
+            QVERIFY(!bus.interface()->isServiceRegistered(QStringLiteral("org.a11y.Bus")));
+            QDBusConnection::disconnectFromBus(QStringLiteral("look"));
         }
     }
 

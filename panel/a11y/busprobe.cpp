@@ -70,9 +70,10 @@ void padTo8(std::string& out) {
         out += '\0';
 }
 
-// The bus's Hello call, the first message of every connection, in
-// little-endian D-Bus marshalling.
-std::string helloCall() {
+// A method call without arguments in little-endian D-Bus marshalling.
+std::string methodCall(std::uint32_t serial, bool autoStart, std::string_view path,
+                       std::string_view destination, std::string_view interface,
+                       std::string_view member) {
     std::string fields; // the header fields, from an offset that is a multiple of 8
     const auto field = [&fields](char code, char type, std::string_view value) {
         padTo8(fields);
@@ -84,18 +85,116 @@ std::string helloCall() {
         fields += value;
         fields += '\0';
     };
-    field(1, 'o', "/org/freedesktop/DBus");     // path
-    field(6, 's', "org.freedesktop.DBus");      // destination
-    field(2, 's', "org.freedesktop.DBus");      // interface
-    field(3, 's', "Hello");                     // member
-    std::string message{'l', '\1', '\0', '\1'}; // little-endian method call, version 1
-    appendU32(message, 0);                      // no body
-    appendU32(message, 1);                      // serial
+    field(1, 'o', path);
+    field(6, 's', destination);
+    field(2, 's', interface);
+    field(3, 's', member);
+    // Little-endian, a method call, its flags (2: no service started for
+    // it), version 1.
+    std::string message{'l', '\1', autoStart ? '\0' : '\2', '\1'};
+    appendU32(message, 0); // no body
+    appendU32(message, serial);
     appendU32(message, static_cast<std::uint32_t>(fields.size()));
     message += fields;
     padTo8(message);
     return message;
 }
+
+// The first message of every connection to a bus.
+std::string helloCall() {
+    return methodCall(1, true, "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                      "org.freedesktop.DBus", "Hello");
+}
+
+// The accessibility bus launcher's answer to where the accessibility bus
+// is, asked only of a launcher already there, as the toolkit asks it.
+constexpr std::uint32_t GET_ADDRESS_SERIAL = 2;
+std::string getAddressCall() {
+    return methodCall(GET_ADDRESS_SERIAL, false, "/org/a11y/bus", "org.a11y.Bus", "org.a11y.Bus",
+                      "GetAddress");
+}
+
+// Reads the messages a bus sends, as far as finding a reply needs.
+class MessageReader {
+public:
+    explicit MessageReader(const std::string& bytes) : m_bytes(bytes) {}
+
+    struct Reply {
+        bool returned; // a return, not an error
+        bool little;   // its byte order
+        std::string body;
+    };
+
+    // The reply to call `serial` among the whole messages read. Empty while
+    // it has not come whole, or when the bytes are no D-Bus messages.
+    std::optional<Reply> replyTo(std::uint32_t serial) {
+        size_t start = 0;
+        while (m_bytes.size() - start >= 16) {
+            m_start = start;
+            m_little = m_bytes[start] == 'l';
+            const std::uint32_t bodyLength = u32(4);
+            const std::uint32_t fieldsLength = u32(12);
+            const size_t fieldsEnd = 16 + size_t{fieldsLength};
+            const size_t bodyStart = (fieldsEnd + 7) & ~size_t{7};
+            if (fieldsLength > (1u << 26) || bodyLength > (1u << 26) ||
+                m_bytes.size() - start < bodyStart + bodyLength)
+                return std::nullopt;
+            std::optional<std::uint32_t> replySerial;
+            for (size_t at = 16; at < fieldsEnd;) {
+                at = (at + 7) & ~size_t{7};
+                if (at + 4 > fieldsEnd || byte(at + 1) != 1)
+                    return std::nullopt;
+                const char code = static_cast<char>(byte(at));
+                const char type = static_cast<char>(byte(at + 2));
+                at += 4;
+                if (type == 'u') {
+                    at = (at + 3) & ~size_t{3};
+                    if (code == 5) // the serial of the call replied to
+                        replySerial = u32(at);
+                    at += 4;
+                } else if (type == 's' || type == 'o') {
+                    at = (at + 3) & ~size_t{3};
+                    at += 4 + size_t{u32(at)} + 1;
+                } else if (type == 'g') {
+                    at += 1 + size_t{byte(at)} + 1;
+                } else {
+                    return std::nullopt;
+                }
+            }
+            const auto kind = byte(1);
+            if (replySerial == serial && (kind == 2 || kind == 3))
+                return Reply{kind == 2, m_little, m_bytes.substr(start + bodyStart, bodyLength)};
+            start += bodyStart + bodyLength;
+        }
+        return std::nullopt;
+    }
+
+    // The string a reply's body begins with, if it has one.
+    static std::optional<std::string> stringIn(const Reply& reply) {
+        MessageReader body(reply.body);
+        body.m_little = reply.little;
+        const std::uint32_t length = body.u32(0);
+        if (reply.body.size() < 4 || length > reply.body.size() - 4)
+            return std::nullopt;
+        return reply.body.substr(4, length);
+    }
+
+private:
+    unsigned byte(size_t offset) const {
+        const size_t at = m_start + offset;
+        return at < m_bytes.size() ? static_cast<unsigned char>(m_bytes[at]) : 0;
+    }
+    std::uint32_t u32(size_t offset) const {
+        std::uint32_t value = 0;
+        for (size_t i = 0; i < 4; ++i)
+            value |= std::uint32_t{byte(offset + (m_little ? i : 3 - i))} << (8 * i);
+        return value;
+    }
+
+    const std::string& m_bytes;
+    size_t m_start = 0;
+    bool m_little = true;
+};
 
 // The authentication as the bus's own library begins it: the credentials
 // byte, then EXTERNAL with the user id in hexadecimal digits of its decimal
@@ -181,7 +280,10 @@ Outcome readAnswer(int fd, Clock::time_point deadline, std::string& read,
     }
 }
 
-Outcome askSocket(const std::string& name, bool abstract, std::chrono::milliseconds limit) {
+// Asks the bus at socket `name`; with `accessibilityBus`, asks it too where
+// the accessibility bus is, and leaves the address there (empty for none).
+Outcome askSocket(const std::string& name, bool abstract, std::chrono::milliseconds limit,
+                  std::string* accessibilityBus) {
     const Clock::time_point deadline = Clock::now() + limit;
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
@@ -222,12 +324,25 @@ Outcome askSocket(const std::string& name, bool abstract, std::chrono::milliseco
     const Outcome hello = readAnswer(socket.fd(), deadline, read, [](const std::string& r) {
         return r.size() >= 16; // a message's fixed header
     });
-    return hello == Outcome::Silent ? hello : Outcome::Answers;
+    if (hello == Outcome::Silent)
+        return hello;
+    if (hello == Outcome::Refused || !accessibilityBus ||
+        !sendAll(socket.fd(), getAddressCall(), deadline))
+        return Outcome::Answers;
+    // A launcher that does not answer in time leaves the address unknown.
+    readAnswer(socket.fd(), deadline, read, [](const std::string& r) {
+        return MessageReader(r).replyTo(GET_ADDRESS_SERIAL).has_value();
+    });
+    const auto reply = MessageReader(read).replyTo(GET_ADDRESS_SERIAL);
+    if (reply && reply->returned)
+        *accessibilityBus = MessageReader::stringIn(*reply).value_or(std::string());
+    return Outcome::Answers;
 }
 
 } // namespace
 
-BusAnswer askBus(std::string_view address, std::chrono::milliseconds limit) {
+BusAnswer askBus(std::string_view address, std::chrono::milliseconds limit,
+                 std::string* accessibilityBus) {
     // D-Bus tries the entries in turn until one connects, and waits on the
     // first that takes the connection and says nothing.
     while (!address.empty()) {
@@ -239,7 +354,7 @@ BusAnswer askBus(std::string_view address, std::chrono::milliseconds limit) {
         const std::optional<std::string> abstract = valueOf(entry, "abstract");
         if (entry.substr(0, 5) != "unix:" || (!path && !abstract))
             return BusAnswer::Unprobed;
-        switch (askSocket(path ? *path : *abstract, !path, limit)) {
+        switch (askSocket(path ? *path : *abstract, !path, limit, accessibilityBus)) {
         case Outcome::Answers:
             return BusAnswer::Answers;
         case Outcome::Silent:

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <chrono>
+#include <string>
 #include <string_view>
 
 // Whether a D-Bus bus answers, asked the way D-Bus itself first asks it
@@ -17,5 +18,9 @@ enum class BusAnswer {
 
 // Asks each of the address's entries (`address` as DBUS_SESSION_BUS_ADDRESS
 // gives it: "unix:path=/run/user/1000/bus", entries separated by ';') in
-// turn, as D-Bus does, each for at most `limit`.
-BusAnswer askBus(std::string_view address, std::chrono::milliseconds limit);
+// turn, as D-Bus does, each for at most `limit`. With `accessibilityBus`, a
+// session bus that answers is asked too, within the same time, where its
+// accessibility bus launcher says the accessibility bus is; the address is
+// left there, or nothing when no launcher answers.
+BusAnswer askBus(std::string_view address, std::chrono::milliseconds limit,
+                 std::string* accessibilityBus = nullptr);

@@ -80,9 +80,21 @@ bool prepareScreenReaderBus(std::string_view helperFolder, std::chrono::millisec
     else if (isSet("XDG_RUNTIME_DIR") &&
              isSocket(std::string(std::getenv("XDG_RUNTIME_DIR")) + "/bus"))
         session = std::string("unix:path=") + std::getenv("XDG_RUNTIME_DIR") + "/bus";
-    if (!session.empty() && askBus(session, limit) == BusAnswer::Silent) {
-        setenv("DBUS_SESSION_BUS_ADDRESS", NO_SESSION_BUS, 1);
-        leftOut = true;
+    // Unless AT_SPI_BUS_ADDRESS names it, the toolkit asks the session bus
+    // where the accessibility bus is and connects to it, waiting as long as
+    // it takes: a silent one is asked here first and named as none.
+    std::string accessibilityBus;
+    const bool named = isSet("AT_SPI_BUS_ADDRESS");
+    if (!session.empty()) {
+        const BusAnswer answer = askBus(session, limit, named ? nullptr : &accessibilityBus);
+        if (answer == BusAnswer::Silent) {
+            setenv("DBUS_SESSION_BUS_ADDRESS", NO_SESSION_BUS, 1);
+            leftOut = true;
+        } else if (!accessibilityBus.empty() &&
+                   askBus(accessibilityBus, limit) == BusAnswer::Silent) {
+            setenv("AT_SPI_BUS_ADDRESS", NO_SESSION_BUS, 1); // one D-Bus refuses at once
+            leftOut = true;
+        }
     }
     // The accessibility bus is asked of the session bus unless
     // AT_SPI_BUS_ADDRESS names it.

@@ -3,9 +3,10 @@
 # SPDX-License-Identifier: MIT
 """A message bus that never answers does not hold the machine up: with the
 session bus a stopped bus daemon, a socket that never accepts or one that
-accepts and never speaks, or AT_SPI_BUS_ADDRESS naming such a socket, the
+accepts and never speaks, with AT_SPI_BUS_ADDRESS naming such a socket, or
+with the accessibility bus the session bus's launcher names stopped, the
 window paints, takes a coin's key and Money Back, and closes at its close
-request with status 0; the program says so once on stderr. Then a clean
+request with status 0; the program says so once on stderr. And a clean
 run: a session bus that answers late, but within the program's wait, and
 an accessibility bus that starts after the window: the program joins it
 and a screen reader's library finds it there.
@@ -125,6 +126,20 @@ def plays_and_closes(s, app, layout, what):
         fail(f"{what}: the program ended with status {status}: {app.output()}")
 
 
+def bus_daemons_of(pid):
+    """The bus daemons process `pid` started."""
+    found = []
+    for entry in os.listdir("/proc"):
+        try:
+            with open(f"/proc/{entry}/stat", encoding="utf-8") as stat:
+                name, rest = stat.read().split(" (", 1)[1].rsplit(") ", 1)
+            if name == "dbus-daemon" and int(rest.split()[1]) == pid:
+                found.append(int(entry))
+        except (OSError, ValueError, IndexError):
+            continue
+    return found
+
+
 def said(app):
     return app.output().count(SENTENCE)
 
@@ -171,18 +186,31 @@ def test():
         wait_for("the window painted",
                  lambda: app.shot().count((0, 0, layout.width, layout.height), "white") > 20000,
                  timeout=20)
-        s.spawn(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"], "a11y-bus.log",
-                env=s.env())
+        launcher = s.spawn(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
+                           "a11y-bus.log", env=s.env())
         wait_for("the accessibility bus", bus_up)
         wait_for("the program on the accessibility bus", lambda: application(process.pid), 20,
                  idle=pump)
+        plays_and_closes(s, app, layout, "a session bus answering late")
         if said(app):
             fail(f"a bus that answered in time was said not to: {app.output()}")
         print("a session bus answering late: the program joins the accessibility bus started "
-              "after its window")
-        app.close()
-        if app.exit_status() != 0:
-            fail(f"the program ended badly: {app.output()}")
+              "after its window, plays and closes")
+
+        # The accessibility bus the session bus names, its daemon stopped.
+        a11y_daemon = wait_for("the accessibility bus's daemon",
+                               lambda: bus_daemons_of(launcher.pid))[0]
+        what = "the accessibility bus's daemon stopped"
+        os.kill(a11y_daemon, signal.SIGSTOP)
+        try:
+            app = s.start_app(program, log="app-a11y-stopped.log")
+            plays_and_closes(s, app, layout, what)
+        finally:
+            os.kill(a11y_daemon, signal.SIGCONT)  # else it outlives the test, stopped
+        if said(app) != 1:
+            fail(f"{what}: the program said {said(app)} times that the bus does not answer: "
+                 f"{app.output()}")
+        print(f"{what}: painted, played, closed, said once")
     print("silent buses: ok")
 
 
