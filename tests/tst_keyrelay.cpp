@@ -6,8 +6,10 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
 #include <QWidget>
 
 #include <memory>
@@ -256,6 +258,40 @@ private slots:
         QCOMPARE(typedWith(1), "abc");
         registry->answer(1, "no");
         QCOMPARE(typedWith(0), "abcd");
+    }
+
+    // A key pressed once the accessibility bus is gone goes on behind the
+    // keys told before it. The bus is a daemon of the test's own, ended
+    // mid-key.
+    void aKeyAfterTheBusIsGoneWaitsForTheOnesBefore() {
+        QProcess daemon;
+        daemon.start("dbus-daemon", {"--session", "--nofork", "--print-address=1"});
+        QVERIFY(daemon.waitForReadyRead(10000));
+        const QString address = QString::fromUtf8(daemon.readLine()).trimmed();
+        QVERIFY(address.startsWith("unix:"));
+        FakeRegistry own(QDBusConnection::connectToBus(address, "own registry"));
+        QVERIFY(own.ready());
+        own.setListening(true);
+        relay.reset();
+        startRelay(QDBusConnection::connectToBus(address, "own relay"));
+        QVERIFY(relay->relaying());
+        press(&target, u'a');
+        QTRY_COMPARE(own.keys().size(), 1);
+
+        daemon.kill();
+        QVERIFY(daemon.waitForFinished(10000));
+        const QDBusConnection gone(QStringLiteral("own relay"));
+        for (int waited = 0; gone.isConnected() && waited < 10000; waited += 10)
+            QThread::msleep(10); // no event handled meanwhile: the a still waits
+        QVERIFY(!gone.isConnected());
+        press(&target, u'b');
+        QCOMPARE(target.typed, ""); // not ahead of the a
+        deadlines[0]();             // whether or not the a's call has failed by now
+        QTRY_COMPARE(target.typed, "ab");
+        QCOMPARE(target.spontaneous, 0);
+        relay.reset();
+        QDBusConnection::disconnectFromBus("own relay");
+        QDBusConnection::disconnectFromBus("own registry");
     }
 
     // The registry is told what the toolkit's relay tells it, in its D-Bus type.
