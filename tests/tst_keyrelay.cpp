@@ -217,8 +217,8 @@ private slots:
             for (QChar key : keys.mid(space + 1))
                 press(&target, key);
         };
+        bool seen = false; // the relay has seen the listener go
         if (change == "listener stops") {
-            bool seen = false;
             connect(relay.get(), &KeyRelay::listenersChecked, this, [&](bool listening) {
                 if (!listening && !std::exchange(seen, true))
                     pressTheRest();
