@@ -23,7 +23,8 @@ int main(int argc, char* argv[]) {
         std::fputs(NO_DESKTOP_MESSAGE, stderr);
         return 1;
     }
-    prepareScreenReaderBus();
+    if (prepareScreenReaderBus())
+        std::fputs(SILENT_BUS_MESSAGE, stderr);
     // libxcb 1.15–1.17, any Qt: a write to a closed connection raises SIGPIPE.
     // A write to a display server that went away fails, rather than ending
     // the program by a signal: the toolkit then says the connection broke

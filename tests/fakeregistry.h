@@ -34,7 +34,8 @@ inline const QDBusArgument& operator>>(const QDBusArgument& argument, RegistryLi
 
 // The accessibility registry, as far as a program's keys see it: it lists
 // whether a screen reader listens, signals each change of that, and keeps
-// each key it is told of unanswered until the test answers it.
+// each key it is told of unanswered until the test answers it. Hung, it
+// answers no question until it is woken.
 class FakeRegistry : public QDBusVirtualObject {
 public:
     explicit FakeRegistry(QDBusConnection bus) : m_bus(std::move(bus)) {
@@ -73,6 +74,13 @@ public:
     // Forgets the keys told, answered or not.
     void forget() { m_keys.clear(); }
 
+    // Stops answering questions, or answers those kept meanwhile and goes on.
+    void hang(bool hung) {
+        m_hung = hung;
+        while (!hung && !m_held.isEmpty())
+            answerQuestion(m_held.takeFirst());
+    }
+
     QString introspect(const QString&) const override { return {}; }
 
     bool handleMessage(const QDBusMessage& message, const QDBusConnection&) override {
@@ -84,10 +92,15 @@ public:
 
 private:
     void take(const QDBusMessage& message) {
-        if (message.member() == QStringLiteral("NotifyListenersSync")) {
+        if (message.member() == QStringLiteral("NotifyListenersSync"))
             m_keys << message;
-            return;
-        }
+        else if (m_hung)
+            m_held << message;
+        else
+            answerQuestion(message);
+    }
+
+    void answerQuestion(const QDBusMessage& message) {
         QList<RegistryListener> listeners;
         if (m_listening)
             listeners << RegistryListener{QStringLiteral(":1.1"), QStringLiteral("object:")};
@@ -98,5 +111,7 @@ private:
     QDBusConnection m_bus;
     bool m_ready = false;
     bool m_listening = false;
+    bool m_hung = false;
     QList<QDBusMessage> m_keys;
+    QList<QDBusMessage> m_held; // questions kept while hung
 };

@@ -6,11 +6,14 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
 #include <QWidget>
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -45,10 +48,16 @@ protected:
     }
 };
 
-// A press of `letter` as the window system gives it.
+// A press of `letter` (a to z, 0 to 9, Tab or space) as the window system gives it.
 void pressLetter(QWidget* widget, QChar letter) {
-    QTest::sendKeyEvent(QTest::Press, widget, Qt::Key(Qt::Key_A + (letter.unicode() - u'a')),
-                        QString(letter), Qt::NoModifier);
+    Qt::Key key = Qt::Key_Space;
+    if (letter == u'\t')
+        key = Qt::Key_Tab;
+    else if (letter.isDigit())
+        key = Qt::Key(Qt::Key_0 + (letter.unicode() - u'0'));
+    else if (letter.isLetter())
+        key = Qt::Key(Qt::Key_A + (letter.unicode() - u'a'));
+    QTest::sendKeyEvent(QTest::Press, widget, key, QString(letter), Qt::NoModifier);
 }
 
 } // namespace
@@ -60,6 +69,7 @@ class TestKeyRelay : public QObject {
     Q_OBJECT
 
     std::unique_ptr<FakeRegistry> registry;
+    int registries = 0; // made so far, each on a connection of its own
     std::unique_ptr<KeyRelay> relay;
     QList<std::function<void()>> deadlines; // each key's, in the order the keys came
     KeyTarget target;
@@ -89,21 +99,35 @@ class TestKeyRelay : public QObject {
         return target.typed;
     }
 
-private slots:
-    void initTestCase() {
-        registry = std::make_unique<FakeRegistry>(
-            QDBusConnection::connectToBus(QDBusConnection::SessionBus, "registry"));
+    void startRegistry() {
+        registry = std::make_unique<FakeRegistry>(QDBusConnection::connectToBus(
+            QDBusConnection::SessionBus, QStringLiteral("registry %1").arg(++registries)));
         QVERIFY2(registry->ready(), "no private session bus: run under dbus-run-session");
     }
 
+    // The registry ends: its connection closes, and the bus fails each
+    // call to it, waiting or to come.
+    void stopRegistry() {
+        registry.reset();
+        QDBusConnection::disconnectFromBus(QStringLiteral("registry %1").arg(registries));
+    }
+
+private slots:
+    void initTestCase() { startRegistry(); }
+
     void init() {
+        if (!registry)
+            startRegistry();
         registry->setListening(true);
         startRelay(QDBusConnection::connectToBus(QDBusConnection::SessionBus, "relay"));
     }
 
     void cleanup() {
         relay.reset();
-        registry->forget();
+        if (registry) {
+            registry->hang(false);
+            registry->forget();
+        }
         deadlines.clear();
         target.typed.clear();
         target.spontaneous = 0;
@@ -127,12 +151,15 @@ private slots:
             << "abc" << QStringList{"1 yes", "0 no", "2 no"} << QStringList{"", "a", "ac"};
         QTest::newRow("a key the registry failed on goes on, alone")
             << "ab" << QStringList{"0 error", "1 yes"} << QStringList{"a", "a"};
-        QTest::newRow("a key out of time goes on; its late 'taken' drops no later key")
+        // A key out of time takes the registry for hung: no key waits any
+        // more, and no late answer changes what went on.
+        QTest::newRow("a key out of time goes on, the keys after it too; its late 'taken' "
+                      "drops nothing")
             << "abc" << QStringList{"0 late", "0 yes", "1 no", "2 no"}
-            << QStringList{"a", "a", "ab", "abc"};
-        QTest::newRow("a key out of time waits for the ones before it")
+            << QStringList{"abc", "abc", "abc", "abc"};
+        QTest::newRow("a key out of time goes on behind the ones before it")
             << "abc" << QStringList{"1 late", "1 yes", "0 no", "2 yes"}
-            << QStringList{"", "", "ab", "ab"};
+            << QStringList{"abc", "abc", "abc", "abc"};
     }
     void eachAnswerDecidesItsOwnKey() {
         QFETCH(QString, keys);
@@ -145,21 +172,126 @@ private slots:
         for (qsizetype i = 0; i < steps.size(); ++i) {
             const QStringList step = steps[i].split(u' ');
             const int key = step[0].toInt();
-            if (step[1] == "late")
+            if (step[1] == "late") {
                 deadlines[key]();
-            else
+                settled.fill(true); // no key waits for a hung registry
+                unanswered = 0;
+            } else {
                 registry->answer(key, step[1]);
+            }
             if (!settled[key]) {
                 settled[key] = true;
                 --unanswered;
             }
             QCOMPARE(typedWith(unanswered), typed[i]);
         }
-        // One more key, answered: every answer before it has been read.
+        // One more key, answered, once the registry has answered again:
+        // every answer before it has been read.
+        QTRY_VERIFY(!relay->registryHung());
         pressAll("z");
         registry->answer(static_cast<int>(keys.size()), "no");
         QTRY_COMPARE(target.typed, typed.last() + "z");
         QCOMPARE(target.spontaneous, 0); // handed on by the program: no relay takes them again
+    }
+
+    // Whatever becomes of the registry or its listeners while a key waits
+    // for its answer, the keys reach the program in the order they came: a
+    // purchase typed as "6, Tab x11, Space, 1, 5", its Space waiting when
+    // the change comes, and the 1 and the 5 pressed the moment the relay
+    // sees it.
+    void keysKeepTheirOrderWhateverBecomesOfTheRegistry_data() {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("the screen reader stops listening") << "listener stops";
+        QTest::newRow("the registry ends") << "registry stops";
+        QTest::newRow("the registry hangs") << "registry hangs";
+    }
+    void keysKeepTheirOrderWhateverBecomesOfTheRegistry() {
+        QFETCH(QString, change);
+        const QString keys = "6" + QString(11, u'\t') + " 15";
+        const qsizetype space = keys.indexOf(u' ');
+        pressAll(keys.left(space + 1));
+        for (int key = 0; key < space; ++key)
+            registry->answer(key, "no");
+        QCOMPARE(typedWith(1), keys.left(space));
+        const auto pressTheRest = [&] {
+            for (QChar key : keys.mid(space + 1))
+                pressLetter(&target, key);
+        };
+        bool seen = false; // the relay has seen the listener go
+        if (change == "listener stops") {
+            connect(relay.get(), &KeyRelay::listenersChecked, this, [&](bool listening) {
+                if (!listening && !std::exchange(seen, true))
+                    pressTheRest();
+            });
+            registry->setListening(false);
+        } else if (change == "registry stops") {
+            stopRegistry();
+            pressTheRest();
+        } else {
+            registry->hang(true);
+            deadlines[space]();
+            pressTheRest();
+        }
+        QTRY_COMPARE(target.typed, keys);
+        QCOMPARE(target.spontaneous, 0); // none overtook the ones before it
+    }
+
+    // A registry that leaves a key unanswered for its whole time delays that
+    // key alone: the keys after it go on untold, at once, until the registry
+    // answers again; then they wait for their answers again.
+    void aHungRegistryDelaysOneKeyAtMost() {
+        registry->hang(true);
+        pressAll("a");
+        QCOMPARE(typedWith(1), "");
+        deadlines[0]();
+        QCOMPARE(typedWith(0), "a");
+        QVERIFY(relay->registryHung());
+        pressLetter(&target, u'b');
+        pressLetter(&target, u'c');
+        QCOMPARE(target.typed, "abc");
+        QCOMPARE(registry->keys().size(), 1);
+        QCOMPARE(deadlines.size(), 1);
+
+        registry->hang(false); // answers the question kept meanwhile
+        QTRY_VERIFY(!relay->registryHung());
+        pressAll("d");
+        QCOMPARE(typedWith(1), "abc");
+        registry->answer(1, "no");
+        QCOMPARE(typedWith(0), "abcd");
+    }
+
+    // A key pressed once the accessibility bus is gone goes on behind the
+    // keys told before it. The bus is a daemon of the test's own, ended
+    // mid-key.
+    void aKeyAfterTheBusIsGoneWaitsForTheOnesBefore() {
+        QProcess daemon;
+        daemon.start("dbus-daemon", {"--session", "--nofork", "--print-address=1"});
+        QVERIFY(daemon.waitForReadyRead(10000));
+        const QString address = QString::fromUtf8(daemon.readLine()).trimmed();
+        QVERIFY(address.startsWith("unix:"));
+        FakeRegistry own(QDBusConnection::connectToBus(address, "own registry"));
+        QVERIFY(own.ready());
+        own.setListening(true);
+        relay.reset();
+        startRelay(QDBusConnection::connectToBus(address, "own relay"));
+        QVERIFY(relay->relaying());
+        pressLetter(&target, u'a');
+        QTRY_COMPARE(own.keys().size(), 1);
+
+        daemon.kill();
+        QVERIFY(daemon.waitForFinished(10000));
+        const QDBusConnection gone(QStringLiteral("own relay"));
+        for (int waited = 0; gone.isConnected() && waited < 10000; waited += 10)
+            QThread::msleep(10); // no event handled meanwhile: the a still waits
+        QVERIFY(!gone.isConnected());
+        pressLetter(&target, u'b');
+        QCOMPARE(target.typed, ""); // not ahead of the a
+        deadlines[0]();             // whether or not the a's call has failed by now
+        QTRY_COMPARE(target.typed, "ab");
+        QCOMPARE(target.spontaneous, 0);
+        relay.reset();
+        QDBusConnection::disconnectFromBus("own relay");
+        QDBusConnection::disconnectFromBus("own registry");
     }
 
     // The registry is told what the toolkit's relay tells it, in its D-Bus type.

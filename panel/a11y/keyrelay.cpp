@@ -7,6 +7,7 @@
 #include <QAccessible>
 #include <QCoreApplication>
 #include <QDBusArgument>
+#include <QDBusError>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
@@ -29,6 +30,8 @@ const QString CONTROLLER = QStringLiteral("org.a11y.atspi.DeviceEventController"
 const QString TOOLKIT_CONNECTION = QStringLiteral("a11y");
 // D-Bus's own limit on a key's call, well beyond the relay's.
 constexpr int CALL_TIMEOUT_MS = static_cast<int>(2 * KeyRelay::TIMEOUT.count());
+// How long a question about the listeners waits for its answer.
+constexpr int CHECK_TIMEOUT_MS = static_cast<int>(KeyRelay::TIMEOUT.count());
 
 // Makes the relay once the toolkit is connected to the accessibility bus, and
 // keeps it in front when accessibility is turned on or off: the toolkit turns
@@ -90,7 +93,7 @@ void KeyRelay::stayInFront() {
     QMetaObject::invokeMethod(
         this,
         [this] {
-            if (m_relaying)
+            if (m_filtering)
                 QCoreApplication::instance()->installEventFilter(this); // moves it first
         },
         Qt::QueuedConnection);
@@ -110,7 +113,7 @@ void KeyRelay::checkListeners() {
     }
     const QDBusMessage call = QDBusMessage::createMethodCall(REGISTRY, REGISTRY_PATH, REGISTRY,
                                                              QStringLiteral("GetRegisteredEvents"));
-    auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call), this);
+    auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call, CHECK_TIMEOUT_MS), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* w) {
         w->deleteLater();
         listenersAnswered(w->reply());
@@ -118,6 +121,17 @@ void KeyRelay::checkListeners() {
 }
 
 void KeyRelay::listenersAnswered(const QDBusMessage& reply) {
+    if (m_hung) {
+        const QDBusError::ErrorType error = QDBusError(reply).type();
+        if (reply.type() == QDBusMessage::ErrorMessage &&
+            (error == QDBusError::NoReply || error == QDBusError::Timeout ||
+             error == QDBusError::TimedOut)) {
+            checkListeners(); // still no answer: ask again
+            return;
+        }
+        qCDebug(lcRelay) << "the registry answers again";
+        m_hung = false;
+    }
     bool listening = false;
     if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()) {
         const auto listeners = reply.arguments().constFirst().value<QDBusArgument>();
@@ -133,31 +147,47 @@ void KeyRelay::setRelaying(bool relaying) {
     if (relaying != m_relaying)
         qCDebug(lcRelay) << (relaying ? "a screen reader listens" : "no screen reader listens");
     m_relaying = relaying;
-    if (relaying) {
+    if (!relaying) {
+        for (Key& key : m_keys) {
+            if (key.fate == Fate::Waiting)
+                key.fate = Fate::Deliver;
+            delete key.answer;
+        }
+        deliverSettled();
+    }
+    updateFilter();
+}
+
+void KeyRelay::updateFilter() {
+    m_filtering = m_relaying || !m_keys.empty();
+    if (m_filtering)
         QCoreApplication::instance()->installEventFilter(this); // first, or first again
-        return;
-    }
-    QCoreApplication::instance()->removeEventFilter(this);
-    for (Key& key : m_keys) {
-        if (key.fate == Fate::Waiting)
-            key.fate = Fate::Deliver;
-        delete key.answer;
-    }
-    deliverSettled();
+    else
+        QCoreApplication::instance()->removeEventFilter(this);
 }
 
 bool KeyRelay::eventFilter(QObject* watched, QEvent* event) {
-    if (!m_relaying || !event->spontaneous() ||
+    if (!event->spontaneous() ||
         (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease))
         return false;
     const auto* key = static_cast<const QKeyEvent*>(event);
+    if (!m_relaying || m_hung) {
+        if (m_keys.empty())
+            return false; // nothing before it: straight on
+        queue(watched, *key, Fate::Deliver);
+        return true;
+    }
     QDBusMessage call = QDBusMessage::createMethodCall(REGISTRY, CONTROLLER_PATH, CONTROLLER,
                                                        QStringLiteral("NotifyListenersSync"));
     call << QVariant::fromValue(DeviceEvent::of(*key));
     const QDBusPendingCall pending = m_bus.asyncCall(call, CALL_TIMEOUT_MS);
-    if (pending.isFinished() && pending.isError())
-        return false; // never sent: the key goes on now
-    const std::uint64_t serial = m_nextSerial++;
+    if (pending.isFinished() && pending.isError()) { // never sent: the key goes on now
+        if (m_keys.empty())
+            return false;
+        queue(watched, *key, Fate::Deliver);
+        return true;
+    }
+    const std::uint64_t serial = queue(watched, *key, Fate::Waiting);
     qCDebug(lcRelay) << "key" << serial << event->type() << key->key() << "told";
     auto* answer = new QDBusPendingCallWatcher(pending, this);
     connect(answer, &QDBusPendingCallWatcher::finished, this,
@@ -165,10 +195,19 @@ bool KeyRelay::eventFilter(QObject* watched, QEvent* event) {
                 const QDBusPendingReply<bool> reply = *w;
                 settle(serial, reply.isValid() && reply.value() ? Fate::Drop : Fate::Deliver);
             });
-    m_keys.push_back(
-        {serial, watched, std::unique_ptr<QKeyEvent>(key->clone()), Fate::Waiting, answer});
-    m_deadline([this, serial] { settle(serial, Fate::Deliver); });
+    m_keys.back().answer = answer;
+    m_deadline([this, serial] { expire(serial); });
     return true;
+}
+
+std::uint64_t KeyRelay::queue(QObject* target, const QKeyEvent& event, Fate fate) {
+    const std::uint64_t serial = m_nextSerial++;
+    m_keys.push_back({serial, target, std::unique_ptr<QKeyEvent>(event.clone()), fate, {}});
+    if (fate != Fate::Waiting)
+        qCDebug(lcRelay) << "key" << serial << event.type() << event.key()
+                         << "goes on behind the keys before it";
+    deliverSettled();
+    return serial;
 }
 
 void KeyRelay::settle(std::uint64_t serial, Fate fate) {
@@ -186,12 +225,45 @@ void KeyRelay::settle(std::uint64_t serial, Fate fate) {
     deliverSettled();
 }
 
+void KeyRelay::expire(std::uint64_t serial) {
+    const auto key = std::find_if(m_keys.begin(), m_keys.end(),
+                                  [serial](const Key& k) { return k.serial == serial; });
+    if (key == m_keys.end() || key->fate != Fate::Waiting)
+        return;
+    settle(serial, Fate::Deliver);
+    registryStopsAnswering();
+}
+
+void KeyRelay::registryStopsAnswering() {
+    if (m_hung)
+        return;
+    qCDebug(lcRelay) << "the registry does not answer: keys go on without it";
+    m_hung = true;
+    for (Key& key : m_keys) {
+        if (key.fate == Fate::Waiting)
+            key.fate = Fate::Deliver;
+        delete key.answer;
+    }
+    deliverSettled();
+    checkListeners(); // its answer, whenever it comes, ends the wait
+}
+
 void KeyRelay::deliverSettled() {
+    if (m_handingOn || m_keys.empty() || m_keys.front().fate == Fate::Waiting)
+        return;
+    m_handingOn = true;
+    QMetaObject::invokeMethod(this, &KeyRelay::handOn, Qt::QueuedConnection);
+}
+
+void KeyRelay::handOn() {
+    m_handingOn = false;
     while (!m_keys.empty() && m_keys.front().fate != Fate::Waiting) {
         Key key = std::move(m_keys.front());
         m_keys.pop_front();
-        // Posted, so no longer spontaneous: no relay takes it again.
+        // Sent by the program, so not spontaneous: no relay takes it again.
         if (key.fate == Fate::Deliver && key.target)
-            QCoreApplication::postEvent(key.target, key.event.release());
+            QCoreApplication::sendEvent(key.target, key.event.get());
     }
+    if (!m_relaying && m_keys.empty())
+        updateFilter();
 }

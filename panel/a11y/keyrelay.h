@@ -27,7 +27,11 @@ class QKeyEvent;
 // an answer once its time is up; a late answer is then ignored. Keys go by the
 // registry only while it says a screen reader listens, as the toolkit's do,
 // and reach the program as events it sends itself, which the toolkit's relay
-// lets pass.
+// lets pass. Whatever becomes of the registry or its listeners, a key reaches
+// the program only after every key that came before it: while any is still to
+// be handed on, the keys that follow go behind it, told or not. A registry
+// that leaves one key unanswered for its whole time is taken for hung: the
+// keys go on without it, untold, until it answers a question again.
 class KeyRelay : public QObject {
     Q_OBJECT
 
@@ -54,6 +58,10 @@ public:
 
     // Keys told to the registry whose answer has not come and whose time is not up.
     int unanswered() const;
+
+    // Whether the registry left a key unanswered and has not answered since:
+    // keys then go on untold.
+    bool registryHung() const { return m_hung; }
 
     // Puts the relay before every other filter of the application's events
     // again, once the current event is done: the toolkit's relay puts itself
@@ -86,12 +94,26 @@ private:
     void setRelaying(bool relaying);
     // Key `serial`'s fate, unless it is known already.
     void settle(std::uint64_t serial, Fate fate);
-    // Hands the program the keys at the front whose fate is known.
+    // Key `serial`'s time is up.
+    void expire(std::uint64_t serial);
+    // The registry left a key unanswered: no key waits for it any more.
+    void registryStopsAnswering();
+    // Puts `event` for `target` behind the keys still to be handed on; its serial.
+    std::uint64_t queue(QObject* target, const QKeyEvent& event, Fate fate);
+    // Hands the program the keys at the front whose fate is known, once
+    // the current event is done.
     void deliverSettled();
+    void handOn();
+    // Whether the relay sees the application's keys: while it relays them
+    // or any it took is still to be handed on.
+    void updateFilter();
 
     QDBusConnection m_bus;
     Deadline m_deadline;
     bool m_relaying = false;
+    bool m_hung = false;
+    bool m_filtering = false;
+    bool m_handingOn = false; // a hand-on is on its way
     std::uint64_t m_nextSerial = 0;
     std::deque<Key> m_keys; // in the order they came
 };

@@ -3,6 +3,8 @@
 
 #include "panel/a11y/screenreaderbus.h"
 
+#include "panel/a11y/busprobe.h"
+
 #include <QtGlobal>
 
 #include <cstdlib>
@@ -59,7 +61,7 @@ bool sessionBusFindable(std::string_view helperFolder) {
     return helperIn(helperFolder, path ? path : "/bin:/usr/bin");
 }
 
-void prepareScreenReaderBus(std::string_view helperFolder) {
+bool prepareScreenReaderBus(std::string_view helperFolder, std::chrono::milliseconds limit) {
     // Qt 6.4–6.7 (fixed in 6.8): AT-SPI is not turned on for a late screen reader.
     // Qt 6.4 turns its side of AT-SPI on only if accessibility is already on
     // when the accessibility bus is first seen; a screen reader started
@@ -69,9 +71,40 @@ void prepareScreenReaderBus(std::string_view helperFolder) {
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
     setenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1", 0);
 #endif
+    bool leftOut = false;
+    if (isSet("AT_SPI_BUS_ADDRESS") &&
+        askBus(std::getenv("AT_SPI_BUS_ADDRESS"), limit) == BusAnswer::Silent) {
+        unsetenv("AT_SPI_BUS_ADDRESS");
+        leftOut = true;
+    }
+    // The session bus D-Bus takes: the one its variable names, or else the
+    // user's bus socket.
+    std::string session;
+    if (isSet("DBUS_SESSION_BUS_ADDRESS"))
+        session = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    else if (isSet("XDG_RUNTIME_DIR") &&
+             isSocket(std::string(std::getenv("XDG_RUNTIME_DIR")) + "/bus"))
+        session = std::string("unix:path=") + std::getenv("XDG_RUNTIME_DIR") + "/bus";
+    // Unless AT_SPI_BUS_ADDRESS names it, the toolkit asks the session bus
+    // where the accessibility bus is and connects to it, waiting as long as
+    // it takes: a silent one is asked here first and named as none.
+    std::string accessibilityBus;
+    const bool named = isSet("AT_SPI_BUS_ADDRESS");
+    if (!session.empty()) {
+        const BusAnswer answer = askBus(session, limit, named ? nullptr : &accessibilityBus);
+        if (answer == BusAnswer::Silent) {
+            setenv("DBUS_SESSION_BUS_ADDRESS", NO_SESSION_BUS, 1);
+            leftOut = true;
+        } else if (!accessibilityBus.empty() &&
+                   askBus(accessibilityBus, limit) == BusAnswer::Silent) {
+            setenv("AT_SPI_BUS_ADDRESS", NO_SESSION_BUS, 1); // one D-Bus refuses at once
+            leftOut = true;
+        }
+    }
     // libdbus 1.14–1.16: autolaunch forks a helper from a threaded process.
     // The accessibility bus is asked of the session bus unless
     // AT_SPI_BUS_ADDRESS names it.
     if (!isSet("AT_SPI_BUS_ADDRESS") && !sessionBusFindable(helperFolder))
         setenv("DBUS_SESSION_BUS_ADDRESS", NO_SESSION_BUS, 1);
+    return leftOut;
 }
