@@ -17,6 +17,7 @@
 // gives it back: "popup" opens a menu (which takes the grab and the
 // release), "deactivated" activates another window, "blocked" shows an
 // application-modal one, "hidden" and "minimised" do that to the window.
+// Each step says whether it happened; a test goes on only where it did.
 class Interruption {
 public:
     static QStringList kinds() {
@@ -25,34 +26,37 @@ public:
 
     Interruption(QWidget& window, const QString& kind) : m_window(window), m_kind(kind) {}
 
-    void begin() {
+    [[nodiscard]] bool begin() {
+        if (!kinds().contains(m_kind))
+            return false;
         if (m_kind == "popup") {
             m_menu = std::make_unique<QMenu>();
             m_menu->addAction("Copy");
             m_menu->popup(m_window.mapToGlobal(QPoint(380, 500)));
         } else if (m_kind == "deactivated" || m_kind == "blocked") {
-            QVERIFY(activate(m_window));
+            if (!activate(m_window))
+                return false;
             m_other = std::make_unique<QWidget>();
             m_other->resize(100, 100);
             if (m_kind == "blocked")
                 m_other->setWindowModality(Qt::ApplicationModal);
             m_other->show();
-            QVERIFY(activate(*m_other));
+            return activate(*m_other);
         } else if (m_kind == "hidden") {
             m_window.hide();
         } else if (m_kind == "minimised") {
             m_window.setWindowState(Qt::WindowMinimized);
         }
-        QVERIFY2(kinds().contains(m_kind), qPrintable(m_kind));
+        return true;
     }
 
-    void end() {
+    [[nodiscard]] bool end() {
         m_menu.reset();
         m_other.reset();
         if (m_kind == "minimised")
             m_window.setWindowState(Qt::WindowNoState);
         m_window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&m_window));
+        return QTest::qWaitForWindowExposed(&m_window);
     }
 
 private:

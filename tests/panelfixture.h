@@ -13,14 +13,15 @@
 #include <QWidget>
 
 // A shown window, once it has made what follows its first frame, reached
-// into the way the user and its timers would.
+// into the way the user and its timers would. A test goes on only where it
+// is `complete`.
 struct PanelFixture {
     MachineWindow form;
+    bool complete = false; // the window made what follows its first frame
 
     PanelFixture() {
         form.show();
-        if (!QTest::qWaitFor([this] { return form.isComplete(); }))
-            qWarning("the window did not finish what follows its first frame");
+        complete = QTest::qWaitFor([this] { return form.isComplete(); });
     }
 
     QWidget* control(const char* name) const { return form.findChild<QWidget*>(name); }

@@ -24,6 +24,7 @@ private slots:
     void initTestCase() { setMoneyLocale(QLocale(QLocale::English, QLocale::UnitedStates)); }
     void init() {
         panel = std::make_unique<PanelFixture>();
+        QVERIFY(panel->complete);
         QVERIFY(QTest::qWaitForWindowExposed(&panel->form));
     }
     void cleanup() { panel.reset(); }

@@ -120,6 +120,7 @@ private slots:
     void init() {
         setMoneyLocale(QLocale(QLocale::English, QLocale::UnitedStates));
         panel = std::make_unique<PanelFixture>();
+        QVERIFY(panel->complete);
         QVERIFY(QTest::qWaitForWindowExposed(&panel->form));
         fullPixels = panel->control("txtChange")->font().pixelSize();
     }

@@ -261,6 +261,7 @@ private slots:
     void coinPointersMatchTheScreensDensity() {
         const qreal ratio = qApp->devicePixelRatio();
         const PanelFixture panel;
+        QVERIFY(panel.complete);
         for (const Coin& coin : COINS) {
             const Control* control = &coinControl(coin.source);
             const QPixmap icon = coinIcon(control->look.image, ratio);

@@ -14,6 +14,11 @@
 #include <QLocale>
 #include <QTest>
 
+// What ends a drag whose release was lost.
+enum Sign { PressOtherCoin, PressSameCoin, PressBare, MoveButtonUp };
+// What the other input does while one drags.
+enum Then { OtherMoves, OtherPresses, ReleaseToTheWindow };
+
 class TestCoinDrag : public PanelTest {
     Q_OBJECT
 
@@ -181,10 +186,10 @@ private slots:
         QTest::mousePress(dollar, Qt::LeftButton, {}, dollar->rect().center());
         panel->moveOver(dollar, slot);
         Interruption interruption(panel->form, kind);
-        interruption.begin();
+        QVERIFY2(interruption.begin(), qPrintable(kind));
         QVERIFY(!panel->form.drag().isDragging());
         QVERIFY(!QGuiApplication::overrideCursor());
-        interruption.end();
+        QVERIFY2(interruption.end(), qPrintable(kind));
         QTest::mouseRelease(dollar, Qt::LeftButton, {}, dollar->mapFrom(&panel->form, slot));
         QCOMPARE(panel->form.state().credit, 0.0);
         panel->drag(panel->control("img5c"), {slot});
@@ -195,28 +200,28 @@ private slots:
     // comes, or the pointer moves with the button up: the old drag drops
     // nothing, and a press on a coin drags that coin.
     void aDragWhoseReleaseWasLostEndsAtTheNextSignOfIt_data() {
-        QTest::addColumn<QString>("sign");
+        QTest::addColumn<int>("sign");
         QTest::addColumn<double>("credit");
-        QTest::newRow("press on another coin") << "press 5c" << 0.05;
-        QTest::newRow("press on the same coin") << "press 1d" << 1.0;
-        QTest::newRow("press on the bare panel") << "press bare" << 0.0;
-        QTest::newRow("move with the button up") << "move" << 0.0;
+        QTest::newRow("press on another coin") << int(PressOtherCoin) << 0.05;
+        QTest::newRow("press on the same coin") << int(PressSameCoin) << 1.0;
+        QTest::newRow("press on the bare panel") << int(PressBare) << 0.0;
+        QTest::newRow("move with the button up") << int(MoveButtonUp) << 0.0;
     }
     void aDragWhoseReleaseWasLostEndsAtTheNextSignOfIt() {
-        QFETCH(QString, sign);
+        QFETCH(int, sign);
         QFETCH(double, credit);
         QWidget* dollar = panel->control("img1d");
         const QPoint slot = panel->centreOf("imgSlot");
         QTest::mousePress(dollar, Qt::LeftButton, {}, dollar->rect().center());
         panel->moveOver(dollar, slot);
         QWidget* next = dollar;
-        if (sign == "press 5c")
+        if (sign == PressOtherCoin)
             next = panel->control("img5c");
-        if (sign.startsWith("press") && sign != "press bare") {
+        if (sign == PressOtherCoin || sign == PressSameCoin) {
             QTest::mousePress(next, Qt::LeftButton, {}, next->rect().center());
             panel->moveOver(next, slot);
             QVERIFY(panel->form.drag().isDragging());
-        } else if (sign == "press bare") {
+        } else if (sign == PressBare) {
             QTest::mousePress(&panel->form, Qt::LeftButton, {}, BARE);
             QVERIFY(!panel->form.drag().isDragging());
             QTest::mouseRelease(&panel->form, Qt::LeftButton, {}, BARE);
@@ -237,19 +242,20 @@ private slots:
     // Its own release drops the coin wherever the toolkit delivers it.
     void aDragBelongsToTheInputThatPressed_data() {
         QTest::addColumn<int>("dragger");
-        QTest::addColumn<QString>("then");
+        QTest::addColumn<int>("then");
         QTest::addColumn<double>("credit");
         for (int dragger : {TwoInputs::Finger, TwoInputs::Mouse}) {
             const char* name = dragger == TwoInputs::Finger ? "finger" : "mouse";
-            QTest::addRow("%s drags, the other moves", name) << dragger << "other moves" << 0.5;
-            QTest::addRow("%s drags, the other presses", name) << dragger << "other presses" << 0.0;
+            QTest::addRow("%s drags, the other moves", name) << dragger << int(OtherMoves) << 0.5;
+            QTest::addRow("%s drags, the other presses", name)
+                << dragger << int(OtherPresses) << 0.0;
             QTest::addRow("%s drags, its release goes to the window", name)
-                << dragger << "release to the window" << 0.5;
+                << dragger << int(ReleaseToTheWindow) << 0.5;
         }
     }
     void aDragBelongsToTheInputThatPressed() {
         QFETCH(int, dragger);
-        QFETCH(QString, then);
+        QFETCH(int, then);
         QFETCH(double, credit);
         const auto own = TwoInputs::Input(dragger);
         const auto other = own == TwoInputs::Finger ? TwoInputs::Mouse : TwoInputs::Finger;
@@ -259,19 +265,19 @@ private slots:
         inputs.press(own, coin, coin->geometry().center(), Qt::LeftButton);
         inputs.move(own, coin, BARE, Qt::LeftButton);
         QCOMPARE(pointer(), hand(Hand::Refusing));
-        if (then == "other moves") {
+        if (then == OtherMoves) {
             inputs.move(other, &panel->form, STAND, Qt::NoButton);
             inputs.move(other, coin, panel->centreOf("cmdOrder(3)"), Qt::NoButton);
             QVERIFY(panel->form.drag().isDragging());
             QCOMPARE(pointer(), hand(Hand::Refusing)); // its moves do not move the drag
-        } else if (then == "other presses") {
+        } else if (then == OtherPresses) {
             inputs.press(other, &panel->form, BARE, Qt::LeftButton);
             QVERIFY(!panel->form.drag().isDragging());
             QVERIFY(!QGuiApplication::overrideCursor());
             inputs.release(other, &panel->form, BARE, Qt::NoButton);
         }
         inputs.move(own, coin, slot, Qt::LeftButton);
-        if (then == "release to the window")
+        if (then == ReleaseToTheWindow)
             inputs.release(own, &panel->form, slot, Qt::NoButton);
         else
             inputs.release(own, coin, slot, Qt::NoButton);

@@ -58,6 +58,7 @@ class TestFocusRing : public QObject {
 private slots:
     void init() {
         panel = std::make_unique<PanelFixture>();
+        QVERIFY(panel->complete);
         QVERIFY(activate(panel->form));
     }
     void cleanup() { panel.reset(); }

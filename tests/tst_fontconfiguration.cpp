@@ -47,7 +47,6 @@ public:
     Q_ENUM(Taken)
 
 private:
-
     struct Drawing {
         bool own = false;       // the program's configuration was in use
         qsizetype families = 0; // that the toolkit lists
@@ -193,6 +192,8 @@ int drawPictures(int argc, char* argv[], const char* file) {
     auto picture = [&](QWidget& widget) { pictures << widget.grab().toImage(); };
     {
         PanelFixture panel;
+        if (!panel.complete)
+            return 1;
         picture(panel.form);
         panel.insert(QStringLiteral("2d 50c 20c"));
         panel.tick("timerDisplay");

@@ -270,12 +270,12 @@ private slots:
         QTest::mousePress(held, Qt::RightButton);
         QVERIFY(panel->form.state().displayFrozen);
         Interruption interruption(panel->form, kind);
-        interruption.begin();
+        QVERIFY2(interruption.begin(), qPrintable(kind));
         QVERIFY(!panel->form.state().displayFrozen);
         QVERIFY(!held->isDown());
         QVERIFY(panel->timer("timerDisplay")->isActive());
         QCOMPARE(panel->form.state().marqueeText, "$0.50");
-        interruption.end();
+        QVERIFY2(interruption.end(), qPrintable(kind));
 
         QWidget* next = panel->control("cmdOrder(8)");
         QTest::mousePress(next, Qt::LeftButton);

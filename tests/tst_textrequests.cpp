@@ -169,6 +169,7 @@ private slots:
         QFETCH(QString, locale);
         QLocale::setDefault(QLocale(locale));
         PanelFixture panel;
+        QVERIFY(panel.complete);
         QAccessibleInterface* display =
             textNode(QAccessible::queryAccessibleInterface(panel.control("lblDisplay")));
         QAccessibleInterface* change =

@@ -136,10 +136,10 @@ private slots:
         Interruption interruption(*frame, kind);
         drag(control("img2d"), SLOT, [&] {
             QVERIFY(form->drag().isDragging());
-            interruption.begin();
+            QVERIFY2(interruption.begin(), qPrintable(kind));
             QVERIFY(!form->drag().isDragging());
             QVERIFY(!QGuiApplication::overrideCursor());
-            interruption.end();
+            QVERIFY2(interruption.end(), qPrintable(kind));
         });
         QCOMPARE(form->state().credit, 0.0);
     }
