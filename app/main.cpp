@@ -6,7 +6,7 @@
 #include "panel/a11y/screenreaderbus.h"
 #include "panel/chrome/titleframe.h"
 #include "panel/platform/normalstate.h"
-#include "panel/platform/platform.h"
+#include "panel/platform/windowsystem.h"
 #include "panel/platform/teardown.h"
 #include "panel/widgets/fontconfiguration.h"
 #include "panel/window/machinewindow.h"

@@ -6,7 +6,7 @@
 #include "panel/art/artwork.h"
 #include "panel/art/layout.h"
 #include "panel/input/pointers.h"
-#include "panel/platform/platform.h"
+#include "panel/platform/windowsystem.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -4,7 +4,7 @@
 #include "panel/input/pointers.h"
 
 #include "panel/art/layout.h"
-#include "panel/platform/platform.h"
+#include "panel/platform/windowsystem.h"
 
 #include <QGuiApplication>
 #include <QPainter>

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Orvanel
 // SPDX-License-Identifier: MIT
 
-#include "panel/platform/platform.h"
+#include "panel/platform/windowsystem.h"
 
 #include <QGuiApplication>
 #include <QLatin1StringView>

@@ -3,7 +3,7 @@
 
 #include "panel/widgets/changebox.h"
 
-#include "panel/platform/platform.h"
+#include "panel/platform/windowsystem.h"
 #include "panel/widgets/fonts.h"
 
 #include <QContextMenuEvent>

@@ -4,7 +4,7 @@
 #include "panel/widgets/fontconfiguration.h"
 
 #include "core/currency.h"
-#include "panel/platform/platform.h"
+#include "panel/platform/windowsystem.h"
 #include "panel/widgets/fonts.h"
 
 #include <QByteArray>

@@ -3,7 +3,7 @@
 
 #include "panel/widgets/picturebutton.h"
 
-#include "panel/platform/platform.h"
+#include "panel/platform/windowsystem.h"
 
 #include <QApplication>
 #include <QHash>

@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 Orvanel
 // SPDX-License-Identifier: MIT
-#include "panel/art/pagerelease.h"
+#include "panel/platform/pagerelease.h"
 
 #include <QDirIterator>
 #include <QResource>
