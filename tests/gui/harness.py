@@ -192,19 +192,26 @@ class Layout:
         return (x + w // 2, y + h // 2)
 
 
-_amounts = {}  # (amount, ratio) -> the display's rows showing it
+_amounts = {}  # (amount, ratio, env, at) -> the display's rows showing it
 
 
-def amount_rows(amount, ratio=1):
+def amount_rows(amount, ratio=1, env=None, at=None):
     """The display showing a credit of `amount` dollars ("2.50") at pixel
-    ratio `ratio`, drawn by the machine's own window off any screen (the
-    build's vending-display-shot, named by $VM_DISPLAY_SHOT): rows of
-    (r, g, b), device pixels, in the money locale a Session's program has."""
-    key = (amount, ratio)
+    ratio `ratio`, drawn by the machine's own window (the build's
+    vending-display-shot, named by $VM_DISPLAY_SHOT): rows of (r, g, b),
+    device pixels, in the money locale a Session's program has. Off any
+    screen; or, with `env` (a Session's env() with the program's own
+    settings), as a window of the program's on its screen, at screen point
+    `at` if given: where several screens of different density change how it
+    draws text, which off any screen none does."""
+    key = (amount, ratio, tuple(sorted((env or {}).items())), at)
     if key not in _amounts:
-        env = dict(os.environ, ASAN_OPTIONS="detect_leaks=0")
-        env.setdefault("LC_ALL", "en_US.UTF-8")
-        run = subprocess.run([os.environ["VM_DISPLAY_SHOT"], str(ratio), amount], env=env,
+        if env is None:
+            env = dict(os.environ, QT_SCALE_FACTOR=str(ratio))
+            env.setdefault("LC_ALL", "en_US.UTF-8")
+        env = dict(env, ASAN_OPTIONS="detect_leaks=0")
+        where = [str(n) for n in at] if at else []
+        run = subprocess.run([os.environ["VM_DISPLAY_SHOT"], amount, *where], env=env,
                              capture_output=True, check=False)
         if run.returncode != 0:
             fail(f"no picture of the display showing {amount}: " + run.stderr.decode())
@@ -217,11 +224,12 @@ def amount_rows(amount, ratio=1):
     return _amounts[key]
 
 
-def shows_amount(rows, amount, ratio=1):
+def shows_amount(rows, amount, ratio=1, env=None, at=None):
     """Whether `rows` (the display's box on the screen, device pixels, rows of
     (r, g, b)) are the display showing a credit of `amount` ("2.50") at
-    `ratio`, pixel for pixel: any other text, or the same one moved, is not."""
-    return rows == amount_rows(amount, ratio)
+    `ratio`, pixel for pixel (amount_rows() draws it, as `env` and `at`
+    say): any other text, or the same one moved, is not."""
+    return rows == amount_rows(amount, ratio, env, at)
 
 
 def window_box(session, width, height):
