@@ -365,9 +365,11 @@ class App:
         return settled(f"box {box} to settle", lambda: self.look(box), gap, timeout)
 
     def handled(self, timeout=10.0):
-        """Waits until the program has read and handled, in order, what the
-        X server sent it so far: its answer to a window manager's ping
-        (_NET_WM_PING), which it gives from the queue those events are in."""
+        """Waits until the program has taken in, in order, what the X server
+        sent it so far: its answer to a window manager's ping (_NET_WM_PING),
+        which it gives from the queue those events are in. A touch sent
+        before (over UDP) waits for it in the same turn of its event loop,
+        and what is sent after comes in a later one."""
         d = xdisplay.Display(self.session.name)  # its own queue, for the answer alone
         try:
             root = d.screen().root

@@ -41,7 +41,8 @@ def test():
         box = wait_for("the window", lambda: (app.running() or fail(
             "the program ended: " + app.output())) and window_box(session, *OUTPUT), timeout=30)
         box = wait_for("the window's whole frame", lambda: (
-            lambda b: b if b and b[2] - b[0] == PANEL[0] + 2 else None)(window_box(session, *OUTPUT)))
+            lambda b: b if b and b[2] - b[0] == PANEL[0] + 2 else None)(
+                window_box(session, *OUTPUT)))
         # Weston's pointer follows the X pointer, clamped at the output's
         # edges: two opposite corners bring the two into step.
         session.move(0, 0)
