@@ -39,10 +39,14 @@ int main(int argc, char* argv[]) {
     }
     if (argc == 4) {
         const QPoint at(QByteArray(argv[2]).toInt(), QByteArray(argv[3]).toInt());
+        // Moved to a screen of another density, the window has the size it
+        // had on the last one until it follows this one's.
+        const QSize size = form.size();
         form.move(at);
-        if (!QTest::qWaitFor([&form, at] {
+        if (!QTest::qWaitFor([&form, at, size] {
                 return form.screen()->geometry().contains(at) &&
-                       form.devicePixelRatio() == form.screen()->devicePixelRatio();
+                       form.devicePixelRatio() == form.screen()->devicePixelRatio() &&
+                       form.size() == size;
             })) {
             std::fprintf(stderr, "%s: the window did not move to (%d, %d)\n", argv[0], at.x(),
                          at.y());
@@ -58,6 +62,10 @@ int main(int argc, char* argv[]) {
     display->setText(displayAmount(QByteArray(argv[1]).toDouble()));
     const QImage shot =
         form.grab(display->geometry()).toImage().convertToFormat(QImage::Format_RGB888);
+    if (shot.isNull()) {
+        std::fprintf(stderr, "%s: the display drew nothing\n", argv[0]);
+        return 1;
+    }
     std::printf("P6\n%d %d\n255\n", shot.width(), shot.height());
     for (int y = 0; y < shot.height(); ++y)
         std::fwrite(shot.constScanLine(y), 3, shot.width(), stdout);

@@ -217,7 +217,8 @@ def amount_rows(amount, ratio=1, env=None, at=None):
             fail(f"no picture of the display showing {amount}: " + run.stderr.decode())
         magic, size, depth, pixels = run.stdout.split(b"\n", 3)
         width, height = map(int, size.split())
-        if magic != b"P6" or depth != b"255" or len(pixels) != width * height * 3:
+        if magic != b"P6" or depth != b"255" or not width or \
+                len(pixels) != width * height * 3:
             fail(f"the picture of the display showing {amount} is no P6 picture")
         _amounts[key] = [[tuple(pixels[3 * (y * width + x):3 * (y * width + x) + 3])
                           for x in range(width)] for y in range(height)]
