@@ -10,9 +10,7 @@ Usage: close-mid-action.py PROGRAM LAYOUT_FILE
 """
 import sys
 
-from harness import Layout, Session, fail, main, wait_for
-
-BARE = (556, 250)  # a point of the panel with no control on it
+from harness import BARE, Layout, Session, fail, main, wait_for
 
 
 def test():
@@ -70,13 +68,8 @@ def test():
             app = s.start_app(program)
             app.drag(layout.centre("img2d"), slot, steps=2)
             app.drag(layout.centre("img50c"), slot, steps=2)
-            left = (display[0], display[1], 80, display[3])
-            right = (display[0] + 96, display[1], 140, display[3])
-
-            def shows_credit():
-                shot = app.shot()
-                return shot.count(left, "green") > 60 and not shot.count(right, "green") > 30
-            wait_for("the display to show the credit", shows_credit)
+            wait_for("the display to show $2.50",
+                     lambda: app.shot().shows_amount(display, "2.50"))
             app.click(*layout.centre("cmdOrder(9)"))  # $2.40 of the $2.50
             if also:
                 s.move(*app.point(*layout.centre("img1d")))

@@ -12,6 +12,7 @@ Usage: early-input.py PROGRAM LAYOUT_FILE
 """
 import sys
 
+import harness
 from harness import Layout, Session, fail, main, wait_for
 
 # What the user does, step by step, as (what, argument): "drag" from one
@@ -47,16 +48,10 @@ def send(s, app, layout, steps):
 
 def settled(app, boxes):
     """The boxes' pixels once they stay the same for a display tick and more."""
-    last = None
-
-    def steady():
-        nonlocal last
+    def look():
         shot = app.shot()
-        now = [[row[x:x + w] for row in shot.rows[y:y + h]] for x, y, w, h in boxes]
-        same = now == last
-        last = now
-        return now if same else None
-    return wait_for("the outcome to settle", steady, timeout=30, step=0.6)
+        return [shot.box(box) for box in boxes]
+    return harness.settled("the outcome to settle", look, gap=0.6, timeout=30)
 
 
 def test():

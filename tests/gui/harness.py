@@ -31,6 +31,8 @@ from Xlib.ext import randr, xfixes, xtest  # noqa: F401 (registers the extension
 from Xlib.protocol import event, rq
 
 TITLE = "Vending Machine - Orvanel"
+BARE = (556, 250)  # a point of the panel with no control on it
+DESKTOP = (255, 0, 255)  # a compositor's desktop in these tests, a colour the machine never shows
 
 _live = []  # processes still to end, for a test that is killed
 
@@ -190,6 +192,66 @@ class Layout:
         return (x + w // 2, y + h // 2)
 
 
+_amounts = {}  # (amount, ratio, env, at) -> the display's rows showing it
+
+
+def amount_rows(amount, ratio=1, env=None, at=None):
+    """The display showing a credit of `amount` dollars ("2.50") at pixel
+    ratio `ratio`, drawn by the machine's own window (the build's
+    vending-display-shot, named by $VM_DISPLAY_SHOT): rows of (r, g, b),
+    device pixels, in the money locale a Session's program has. Off any
+    screen; or, with `env` (a Session's env() with the program's own
+    settings), as a window of the program's on its screen, at screen point
+    `at` if given: where several screens of different density change how it
+    draws text, which off any screen none does."""
+    key = (amount, ratio, tuple(sorted((env or {}).items())), at)
+    if key not in _amounts:
+        if env is None:
+            env = dict(os.environ, QT_SCALE_FACTOR=str(ratio))
+            env.setdefault("LC_ALL", "en_US.UTF-8")
+        env = dict(env, ASAN_OPTIONS="detect_leaks=0")
+        where = [str(n) for n in at] if at else []
+        run = subprocess.run([os.environ["VM_DISPLAY_SHOT"], amount, *where], env=env,
+                             capture_output=True, check=False)
+        if run.returncode != 0:
+            fail(f"no picture of the display showing {amount}: " + run.stderr.decode())
+        magic, size, depth, pixels = run.stdout.split(b"\n", 3)
+        width, height = map(int, size.split())
+        if magic != b"P6" or depth != b"255" or not width or \
+                len(pixels) != width * height * 3:
+            fail(f"the picture of the display showing {amount} is no P6 picture")
+        _amounts[key] = [[tuple(pixels[3 * (y * width + x):3 * (y * width + x) + 3])
+                          for x in range(width)] for y in range(height)]
+    return _amounts[key]
+
+
+def shows_amount(rows, amount, ratio=1, env=None, at=None):
+    """Whether `rows` (the display's box on the screen, device pixels, rows of
+    (r, g, b)) are the display showing a credit of `amount` ("2.50") at
+    `ratio`, pixel for pixel (amount_rows() draws it, as `env` and `at`
+    say): any other text, or the same one moved, is not."""
+    return rows == amount_rows(amount, ratio, env, at)
+
+
+def window_box(session, width, height):
+    """The box (left, top, right, bottom) of what is not the DESKTOP on the
+    screen's top-left `width` x `height`, in rows and columns of more than a
+    pointer's worth of it; None while nothing is."""
+    rows = session.grab(0, 0, width, height)
+    columns = [0] * width
+    lines = [0] * height
+    for y, row in enumerate(rows):
+        for x, pixel in enumerate(row):
+            if pixel != DESKTOP:
+                columns[x] += 1
+                lines[y] += 1
+    xs = [x for x, n in enumerate(columns) if n > 40]
+    ys = [y for y, n in enumerate(lines) if n > 40]
+    if not xs or not ys:
+        return None
+    return min(xs), min(ys), max(xs) + 1, max(ys) + 1
+
+
 # The colours the window is drawn in, with some slack.
 COLOURS = {
     "white": lambda r, g, b: r > 240 and g > 240 and b > 240,
@@ -212,6 +274,16 @@ class Shot:
 
     def pixel(self, x, y):
         return self.rows[y][x]
+
+    def box(self, box):
+        """The rows of window box (x, y, w, h)."""
+        x, y, w, h = box
+        return [row[x:x + w] for row in self.rows[y:y + h]]
+
+    def shows_amount(self, display, amount):
+        """Whether the display at window box `display` shows a credit of
+        `amount` ("2.50"), at pixel ratio 1."""
+        return shows_amount(self.box(display), amount)
 
     def count(self, box, name):
         """How many pixels of window box (x, y, w, h) are of colour `name`."""
@@ -292,6 +364,36 @@ class App:
     def steady(self, box, gap=0.6, timeout=10.0):
         """Waits until two looks at window box `gap` seconds apart agree."""
         return settled(f"box {box} to settle", lambda: self.look(box), gap, timeout)
+
+    def handled(self, timeout=10.0):
+        """Waits until the program has taken in, in order, what the X server
+        sent it so far: its answer to a window manager's ping (_NET_WM_PING),
+        which it gives from the queue those events are in. A touch sent
+        before (over UDP) waits for it in the same turn of its event loop,
+        and what is sent after comes in a later one."""
+        d = xdisplay.Display(self.session.name)  # its own queue, for the answer alone
+        try:
+            root = d.screen().root
+            root.change_attributes(event_mask=X.StructureNotifyMask)
+            protocols, ping = d.intern_atom("WM_PROTOCOLS"), d.intern_atom("_NET_WM_PING")
+            window = d.create_resource_object("window", self.window.id)
+            window.send_event(event.ClientMessage(
+                window=window, client_type=protocols,
+                data=(32, [ping, X.CurrentTime, window.id, 0, 0])), event_mask=X.NoEventMask)
+            d.flush()
+
+            def answered():
+                if not self.running():
+                    fail("the program ended: " + self.output())
+                while d.pending_events():
+                    e = d.next_event()
+                    if e.type == X.ClientMessage and e.client_type == protocols and \
+                            list(e.data[1][:3]) == [ping, X.CurrentTime, window.id]:
+                        return True
+                return False
+            wait_for("the program to answer a ping", answered, timeout, step=0.005)
+        finally:
+            d.close()
 
     def point(self, x, y):
         """Window point (x, y) on the screen."""

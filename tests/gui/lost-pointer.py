@@ -15,9 +15,8 @@ import sys
 
 from Xlib import X, display as xdisplay
 
-from harness import Failure, Layout, Session, fail, main, wait_for
+from harness import BARE, Failure, Layout, Session, fail, main, wait_for
 
-BARE = (556, 250)  # a point of the panel with no control on it
 
 
 def test():

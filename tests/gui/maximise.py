@@ -7,49 +7,21 @@ state, as its protocol log shows, and the program asks for its normal state
 back at once; the window is at its own size again, the program running,
 the credit it had still there.
 
-Usage: maximise.py PROGRAM
+Usage: maximise.py PROGRAM LAYOUT_FILE
 """
 import re
 import sys
 
-from harness import Session, fail, main, wait_for
+from harness import Layout, Session, fail, main, shows_amount, wait_for, window_box
 
 OUTPUT = (1000, 800)
-MAGENTA = (255, 0, 255)  # weston's desktop, a colour the machine never shows
 PANEL = (559, 533)
-COIN = (509, 495)  # the 2-dollar coin
-SLOT = (388, 84)
-DISPLAY = (304, 8, 241, 33)  # where the credit shows: the display's left part
 
 
-def window_box(session):
-    """The box (left, top, right, bottom) of what is not the desktop, in
-    rows and columns of more than a pointer's worth of it."""
-    rows = session.grab(0, 0, *OUTPUT)
-    columns = [0] * OUTPUT[0]
-    lines = [0] * OUTPUT[1]
-    for y, row in enumerate(rows):
-        for x, pixel in enumerate(row):
-            if pixel != MAGENTA:
-                columns[x] += 1
-                lines[y] += 1
-    xs = [x for x, n in enumerate(columns) if n > 40]
-    ys = [y for y, n in enumerate(lines) if n > 40]
-    if not xs or not ys:
-        return None
-    return min(xs), min(ys), max(xs) + 1, max(ys) + 1
-
-
-def green(session, panel, box):
-    x, y, w, h = box
-    rows = session.grab(panel[0] + x, panel[1] + y, w, h)
-    return sum(1 for row in rows for r, g, b in row if g > 150 and r < 80 and b < 80)
-
-
-def shows_credit(session, panel):
-    """The display stands still on a short amount: green at its left only."""
-    return (green(session, panel, (304, 8, 80, 33)) > 60 and
-            green(session, panel, (400, 8, 140, 33)) <= 30)
+def shows_credit(session, panel, display):
+    """The display shows the $2.00 paid."""
+    x, y, w, h = display
+    return shows_amount(session.grab(panel[0] + x, panel[1] + y, w, h), "2.00")
 
 
 def panel_in(session, box):
@@ -59,15 +31,18 @@ def panel_in(session, box):
 
 
 def test():
-    program = sys.argv[1]
+    program, layout = sys.argv[1], Layout(sys.argv[2])
+    coin, slot = layout.centre("img2d"), layout.centre("imgSlot")
+    display = layout.box("lblDisplay")
     with Session(screens=[f"{OUTPUT[0]}x{OUTPUT[1]}x24"]) as session:
         env = session.start_weston(*OUTPUT)
         env["WAYLAND_DEBUG"] = "client"  # the protocol, to see the compositor's requests
         app = session.start_client(program, env)
         box = wait_for("the window", lambda: (app.running() or fail(
-            "the program ended: " + app.output())) and window_box(session), timeout=30)
+            "the program ended: " + app.output())) and window_box(session, *OUTPUT), timeout=30)
         box = wait_for("the window's whole frame", lambda: (
-            lambda b: b if b and b[2] - b[0] == PANEL[0] + 2 else None)(window_box(session)))
+            lambda b: b if b and b[2] - b[0] == PANEL[0] + 2 else None)(
+                window_box(session, *OUTPUT)))
         # Weston's pointer follows the X pointer, clamped at the output's
         # edges: two opposite corners bring the two into step.
         session.move(0, 0)
@@ -75,13 +50,13 @@ def test():
         panel = panel_in(session, box)
 
         # Two dollars onto the slot.
-        session.move(panel[0] + COIN[0], panel[1] + COIN[1])
+        session.move(panel[0] + coin[0], panel[1] + coin[1])
         session.button(True)
-        session.move(panel[0] + SLOT[0] - 20, panel[1] + SLOT[1] + 20)
-        session.move(panel[0] + SLOT[0], panel[1] + SLOT[1])
+        session.move(panel[0] + slot[0] - 20, panel[1] + slot[1] + 20)
+        session.move(panel[0] + slot[0], panel[1] + slot[1])
         session.button(False)
         session.move(OUTPUT[0] - 1, OUTPUT[1] - 1)
-        wait_for("the credit on the display", lambda: shows_credit(session, panel))
+        wait_for("the credit on the display", lambda: shows_credit(session, panel, display))
 
         def binding(key):
             for name in ("Super_L", "Shift_L", key):
@@ -116,10 +91,10 @@ def test():
                      asked.search(app.output(), before))
             box = wait_for("the window at its own size again", lambda: (
                 lambda b: b if b and b[2] - b[0] == own[2] - own[0] and
-                b[3] - b[1] == own[3] - own[1] else None)(window_box(session)))
+                b[3] - b[1] == own[3] - own[1] else None)(window_box(session, *OUTPUT)))
             panel = panel_in(session, box)
             wait_for(f"the credit after the window was {state}",
-                     lambda: shows_credit(session, panel))
+                     lambda: shows_credit(session, panel, display))
         if not app.running():
             fail("the program ended: " + app.output())
         app.end()

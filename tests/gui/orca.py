@@ -178,8 +178,9 @@ class Orca:
         print(f"{step}: {self.hear(what, pattern, seconds)!r}")
 
     def quiet(self, seconds):
-        """Lets Orca speak for `seconds`; returns what it said, all of it heard."""
-        time.sleep(seconds)
+        """Waits until Orca has said nothing for `seconds`; returns what it
+        said, all of it heard."""
+        settled("Orca to go quiet", lambda: len(self.spoken()), gap=seconds, timeout=30)
         spoken = self.spoken()
         said, self.heard = spoken[self.heard:], len(spoken)
         return said

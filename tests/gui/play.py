@@ -24,20 +24,13 @@ def test():
     # Where the can lies once it is in the tray: under the stand's picture.
     tray = (can[0], stand[1] + stand[3] + 5, can[2], can[3] - 5)
     empty = (floor[0], stand[1] + stand[3], floor[2], floor[3] - 2)
-    # A short credit fills the display's left and leaves its right dark.
-    left = (display[0], display[1], 80, display[3])
-    right = (display[0] + 96, display[1], 140, display[3])
     with Session() as s:
         app = s.start_app(program)
         if app.shot().count(empty, "red"):
             fail("the tray is not empty at the start")
         app.drag(layout.centre("img2d"), layout.centre("imgSlot"))
         app.drag(layout.centre("img2d"), STAND)  # let go on the stand: adds nothing
-
-        def shows_credit():
-            shot = app.shot()
-            return shot.count(left, "green") > 60 and not shot.count(right, "green") > 30
-        wait_for("the display to settle on the short credit text", shows_credit)
+        wait_for("the display to show $2.00", lambda: app.shot().shows_amount(display, "2.00"))
         app.click(*layout.centre("cmdOrder(1)"))
         shot = wait_for("the can to reach the tray",
                         lambda: (lambda shot: shot if shot.count(tray, "red") > 1500 else None)(

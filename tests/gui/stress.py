@@ -30,10 +30,9 @@ import time
 from Xlib import X, XK, display as xdisplay
 from Xlib.ext import xtest
 
-from harness import Failure, Layout, Session, fail, free_port, main, settled, wait_for
+from harness import BARE, Failure, Layout, Session, fail, free_port, main, settled, wait_for
 
 SEED = 12345
-BARE = (556, 250)  # a point of the panel with no control on it
 # The change each selection gives on $2.50.
 CHANGE_ON_250 = {9: "0.10", 0: "0.70", 1: "0.50"}
 

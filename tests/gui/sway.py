@@ -10,23 +10,11 @@ Usage: sway.py PROGRAM
 import shutil
 import sys
 
-from harness import Session, fail, main, wait_for
+from harness import DESKTOP, Session, fail, main, wait_for, window_box
 
 SCREEN = (1024, 768)
-MAGENTA = (255, 0, 255)
 PANEL = (559, 533)
 OWN_TITLE_BAR = 30
-
-
-def window_box(session):
-    """The box (left, top, right, bottom) of what is not the desktop, in
-    rows and columns of more than a pointer's worth of it."""
-    rows = session.grab(0, 0, *SCREEN)
-    columns = [sum(1 for row in rows if row[x] != MAGENTA) for x in range(SCREEN[0])]
-    lines = [sum(1 for p in row if p != MAGENTA) for row in rows]
-    xs = [x for x, n in enumerate(columns) if n > 40]
-    ys = [y for y, n in enumerate(lines) if n > 40]
-    return (min(xs), min(ys), max(xs) + 1, max(ys) + 1) if xs and ys else None
 
 
 def desktop_shown(session):
@@ -34,7 +22,7 @@ def desktop_shown(session):
     worth. Until then the screen is the X server's own, which is no desktop
     and would read as one window filling it."""
     rows = session.grab(0, 0, *SCREEN)
-    return sum(1 for row in rows for p in row if p != MAGENTA) < 64 * 64
+    return sum(1 for row in rows for p in row if p != DESKTOP) < 64 * 64
 
 
 def test():
@@ -48,14 +36,14 @@ def test():
         def shown():
             if not app.running():
                 fail("the program ended: " + app.output())
-            box = window_box(session)
+            box = window_box(session, *SCREEN)
             return box if box and box[2] - box[0] >= PANEL[0] and box[3] - box[1] >= PANEL[1] \
                 else None
         wait_for("the window", shown, timeout=30)
         # The whole screen, not only the box first seen: sway may still add
         # its frame around the window, or move it.
         session.settle(0, 0, *SCREEN)
-        left, top, right, bottom = window_box(session)
+        left, top, right, bottom = window_box(session, *SCREEN)
         frame = bottom - top - PANEL[1]
         print(f"under sway the window is {right - left}x{bottom - top}: "
               f"{frame} pixels above and below the panel")

@@ -14,13 +14,11 @@ Usage: two-inputs.py PROGRAM
 """
 import os
 import sys
-import time
 
-from harness import Failure, Layout, SecondPointer, Session, fail, main, wait_for
+from harness import BARE, Failure, Layout, SecondPointer, Session, fail, main, wait_for
 
 LAYOUT = Layout(os.environ["VM_LAYOUT_FILE"])
 DISPLAY_BOX = LAYOUT.box("lblDisplay")
-BARE = (556, 250)  # a point of the panel with no control on it
 SLOT = LAYOUT.centre("imgSlot")
 MONEY_BACK = LAYOUT.centre("cmdMoneyBack")
 COIN = {value: LAYOUT.centre("img" + value) for value in ("5c", "10c", "20c", "50c", "1d", "2d")}
@@ -72,8 +70,7 @@ class Run:
         # A busy machine can hold the display's tick back for seconds; a
         # wrong amount never turns into this one, however long the wait.
         wait_for(what, lambda: self.display() == picture)
-        time.sleep(0.6)  # a tick later, still
-        if self.display() != picture:
+        if self.app.steady(DISPLAY_BOX) != picture:  # a tick later, still
             fail(what + " did not stay")
 
     def pay(self, coin, picture, what):
@@ -88,7 +85,7 @@ def held_selection_comes_up(run, hold, other, lift):
     hold(selection_middle(GRAPE))
     wait_for("Grape's price on the display", lambda: run.display() != run.one)
     other()
-    time.sleep(0.2)
+    run.app.handled()  # before the lift
     lift()
     run.shows(run.one, "the credit back on the display")
     run.mouse.move(BARE)  # no hover on the selection
@@ -123,7 +120,7 @@ def drag_ended_by_another_press(run, start, other, lift, where):
     # means here, whatever time a busy machine takes to get there.
     wait_for("the pointer restored at once", lambda: s.pointer_image() == run.arrow)
     lift()
-    time.sleep(0.6)
+    run.app.handled()
     if where == MONEY_BACK:  # paid back: the next coin is all the credit
         run.pay("50c", run.half, "only the next coin credited")
     else:

@@ -15,14 +15,13 @@ Usage: wayland.py PROGRAM LAYOUT_FILE     (SHOT_OUT=FILE keeps the sale's shot)
 import os
 import sys
 
-from harness import Failure, Layout, Session, Shot, fail, main, wait_for
+from harness import DESKTOP, Failure, Layout, Session, Shot, fail, main, settled, wait_for
 
 # The window is its own title bar and a 1-pixel border around the panel. The
 # compositor's output is exactly that size, which leaves it one place to put
 # the window: the top-left corner.
 BAR_H = 30
 BORDER = 1
-MAGENTA = (255, 0, 255)  # the compositor's desktop, a colour the machine never shows
 STAND = (150, 250)  # on the stand
 BARE = (330, 55)  # bare window surface between the display and the slot
 
@@ -48,7 +47,7 @@ def test():
             return sum(1 for row in rows for rgb in row if test(*rgb))
 
         def background(rows):
-            return count(rows, lambda *rgb: rgb == MAGENTA)
+            return count(rows, lambda *rgb: rgb == DESKTOP)
 
         wait_for("weston's desktop", lambda: background(frame()) > 1000, timeout=20)
         # Weston's nested pointer follows the X pointer's moves, clamped at
@@ -171,25 +170,16 @@ def test():
         s.button(False)
         s.move(*away)
 
-        left = (display[0], display[1], 80, display[3])
         right = (display[0] + 96, display[1], 140, display[3])
 
-        def shows_credit():  # a short credit stands still on the display's left
-            now = shot()
-            return now.count(left, "green") > 60 and not now.count(right, "green") > 30
+        def shows_credit():
+            return shot().shows_amount(display, "2.00")
 
-        def settled():
-            last = None
+        def steady():
+            return settled("the display to settle", lambda: shot().box(display))
 
-            def same():
-                nonlocal last
-                now, last = last, shot().rows[display[1]:display[1] + display[3]]
-                return now == last
-            wait_for("the display to settle", same, step=0.6)
-            return last
-
-        wait_for("the display to show the credit", shows_credit)
-        first = settled()
+        wait_for("the display to show $2.00", shows_credit)
+        first = steady()
 
         # Money Back, then the same coin on the slot again: the display must
         # show what it showed after the first coin, so the drop on the stand
@@ -204,8 +194,8 @@ def test():
         point(slot)
         s.button(False)
         s.move(*away)
-        wait_for("the display to show the second credit", shows_credit)
-        if settled() != first:
+        wait_for("the display to show $2.00 again", shows_credit)
+        if steady() != first:
             fail("the credit differs from the first coin's: the drop on the stand counted")
 
         # The sale: the can lies in the tray and the change box shows the change.
@@ -233,7 +223,7 @@ def test():
         def corner():  # the window's top-right corner against the output's
             rows = frame()
             shown = [(x, y) for y, row in enumerate(rows) for x, rgb in enumerate(row)
-                     if rgb != MAGENTA]
+                     if rgb != DESKTOP]
             return (max(x for x, _ in shown) - (frame_w - 1), min(y for _, y in shown))
 
         # The button stays down until the window follows: the compositor
