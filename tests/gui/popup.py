@@ -11,11 +11,10 @@ Usage: popup.py PROGRAM LAYOUT_FILE
 """
 import sys
 
-from harness import Layout, Session, fail, main, settled, wait_for
+from harness import DESKTOP, Layout, Session, fail, main, settled, wait_for, window_box
 
 BAR_H = 30  # the program's own title bar under weston
 BORDER = 1
-MAGENTA = (255, 0, 255)  # weston's desktop, a colour the machine never shows
 
 
 def test():
@@ -29,15 +28,11 @@ def test():
 
         def corner():
             """The window's top-left corner, once the desktop shows around
-            the whole window: the first row and column of more than a
-            pointer's worth of what is not the desktop."""
+            the whole window."""
             if not app.running():
                 fail("the program ended: " + app.output())
-            rows = s.grab(0, 0, width, height)
-            xs = [x for x in range(width) if sum(row[x] != MAGENTA for row in rows) > 40]
-            ys = [y for y, row in enumerate(rows) if sum(p != MAGENTA for p in row) > 40]
-            whole = xs and ys and xs[-1] + 1 - xs[0] == layout.width + 2 * BORDER
-            return (xs[0], ys[0]) if whole else None
+            box = window_box(s, width, height)
+            return box[:2] if box and box[2] - box[0] == layout.width + 2 * BORDER else None
         wait_for("the window", corner, timeout=30)
         x0, y0 = settled("the window's place", corner)
         # Weston's pointer follows the X pointer, clamped at the output's
@@ -55,7 +50,7 @@ def test():
         def top():
             """The window's top edge, in the grip's column."""
             column = s.grab(grip[0], 0, 1, height)
-            return next((y for y, (p,) in enumerate(column) if p != MAGENTA), None)
+            return next((y for y, (p,) in enumerate(column) if p != DESKTOP), None)
 
         def pull():
             nonlocal steps
