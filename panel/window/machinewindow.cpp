@@ -11,10 +11,11 @@
 #include "panel/a11y/panelaccess.h"
 #include "panel/art/artwork.h"
 #include "panel/art/layout.h"
-#include "panel/platform/pagerelease.h"
 #include "panel/art/windowbackground.h"
 #include "panel/art/windowicon.h"
 #include "panel/input/coindrag.h"
+#include "panel/platform/pagerelease.h"
+#include "panel/platform/placement.h"
 #include "panel/platform/windowsystem.h"
 #include "panel/widgets/captionbutton.h"
 #include "panel/widgets/changebox.h"
@@ -106,7 +107,7 @@ MachineWindow::MachineWindow(QWidget* parent, std::function<void()> beforeContro
 
     if (m_firstFrame.isNull())
         makeControls(); // the first paint is theirs
-    placeOnScreen();
+    placeCentred(this);
 }
 
 void MachineWindow::makeControls() {
@@ -148,24 +149,6 @@ void MachineWindow::buildPanel() {
 
     onLoad(m_state);
     m_displayTimer.start(DISPLAY_PERIOD_MS);
-}
-
-void MachineWindow::placeOnScreen() {
-    const QScreen* on = screen();
-    if (!on)
-        return;
-    // Centred as the user sees it, with its frame; where the screen is too
-    // small for that, the title bar and the left edge stay on it, and the
-    // rest runs off the right and the bottom.
-    const QRect room = on->availableGeometry();
-    const QMargins frame = WindowSystem::current().frameBeforeShown(this);
-    QRect placed(QPoint(), frameGeometry().size().grownBy(frame));
-    placed.moveCenter(room.center());
-    const QPoint at(qMax(placed.left(), room.left()), qMax(placed.top(), room.top()));
-    if (frame.isNull())
-        move(at); // the frame's corner, where the window manager puts it
-    else          // the window itself, inside the frame it was told of
-        windowHandle()->setPosition(at + QPoint(frame.left(), frame.top()));
 }
 
 MachineWindow::~MachineWindow() {

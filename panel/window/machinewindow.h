@@ -73,8 +73,6 @@ private:
     static void releaseStartUpPages();
     // Takes the pictures and pointers of the screen the window is now on.
     void followScreen();
-    // Centres the window on its screen's available area, its top-left on it.
-    void placeOnScreen();
 
     void setDisplayText(const QString& text) override;
     void setChangeText(const QString& text) override;
