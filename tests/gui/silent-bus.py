@@ -8,14 +8,16 @@ with the accessibility bus the session bus's launcher names stopped, the
 window paints, takes a coin's key and Money Back, and closes at its close
 request with status 0; the program says so once on stderr. And a clean
 run: a session bus that answers late, but within the program's wait, and
-an accessibility bus that starts after the window: the program joins it
-and a screen reader's library finds it there.
+an accessibility bus that starts after the window, a screen reader then
+saying it is there: the program joins it and a screen reader's library
+finds it there.
 
 Usage: silent-bus.py PROGRAM LAYOUT_FILE
 """
 import os
 import signal
 import socket
+import subprocess
 import sys
 import threading
 import time
@@ -189,6 +191,12 @@ def test():
         launcher = s.spawn(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
                            "a11y-bus.log", env=s.env())
         wait_for("the accessibility bus", bus_up)
+        # A screen reader says it is there; from Qt 6.8 the toolkit joins
+        # the bus then, and not before.
+        subprocess.run(["dbus-send", "--session", "--dest=org.a11y.Bus", "--print-reply",
+                        "/org/a11y/bus", "org.freedesktop.DBus.Properties.Set",
+                        "string:org.a11y.Status", "string:ScreenReaderEnabled",
+                        "variant:boolean:true"], env=s.env(), check=True, capture_output=True)
         wait_for("the program on the accessibility bus", lambda: application(process.pid), 20,
                  idle=pump)
         plays_and_closes(s, app, layout, "a session bus answering late")
