@@ -4,7 +4,7 @@
 // Starts a program and tells how long its window took to appear and to show
 // its first frame, as seen from the X server:
 //
-//   vending-firstframe [--timeout SECONDS] -- PROGRAM [ARGUMENTS...]
+//   vending-firstframe [--timeout SECONDS] [--watch WINDOW] -- PROGRAM [ARGUMENTS...]
 //
 // prints one line once the window has settled after its first frame, then waits for the
 // program to end and ends with it:
@@ -19,7 +19,14 @@
 // its owner draws it, so that is when the first frame has reached the
 // screen. complete_ms is when the window first showed what it shows once it
 // has settled, 250 ms after that first damage; complete=1 says the first
-// damaged frame already did. The program's own output goes to this tool's standard error, and
+// damaged frame already did.
+//
+// With --watch, the program's window is not looked for: the tool watches
+// WINDOW, an X window already on the screen (a nested compositor's output,
+// say), and the first damage is when any pixel of it first differs from
+// what it showed before the program ran; map_ms is then that time too.
+//
+// The program's own output goes to this tool's standard error, and
 // the program is sent SIGTERM should this tool end first.
 
 #include <xcb/xcb.h>
@@ -120,6 +127,7 @@ constexpr long SAMPLE_PAUSE_NS = 5000000;
 int main(int argc, char* argv[]) {
     double timeoutMs = 20000;
     int first = 1;
+    xcb_window_t watched = XCB_WINDOW_NONE;
     for (; first < argc; ++first) {
         const std::string arg = argv[first];
         if (arg == "--") {
@@ -128,8 +136,11 @@ int main(int argc, char* argv[]) {
         }
         if (arg == "--timeout" && first + 1 < argc)
             timeoutMs = std::atof(argv[++first]) * 1000;
+        else if (arg == "--watch" && first + 1 < argc)
+            watched = static_cast<xcb_window_t>(std::strtoul(argv[++first], nullptr, 0));
         else
-            die("usage: vending-firstframe [--timeout SECONDS] -- PROGRAM [ARGUMENTS...]");
+            die("usage: vending-firstframe [--timeout SECONDS] [--watch WINDOW] -- PROGRAM "
+                "[ARGUMENTS...]");
     }
     if (first >= argc)
         die("no program given");
@@ -150,6 +161,23 @@ int main(int argc, char* argv[]) {
     std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
     const int xfd = xcb_get_file_descriptor(c);
     fcntl(xfd, F_SETFD, FD_CLOEXEC);
+
+    // What the watched window shows before the program runs.
+    int watchedWidth = 0;
+    int watchedHeight = 0;
+    std::uint64_t before = 0;
+    if (watched != XCB_WINDOW_NONE) {
+        Reply<xcb_get_geometry_reply_t> geometry(
+            xcb_get_geometry_reply(c, xcb_get_geometry(c, watched), nullptr));
+        if (!geometry)
+            die("no such window to watch");
+        watchedWidth = geometry->width;
+        watchedHeight = geometry->height;
+        const auto hash = windowHash(c, watched, watchedWidth, watchedHeight);
+        if (!hash)
+            die("cannot read the window to watch");
+        before = *hash;
+    }
 
     int execPipe[2];
     if (pipe2(execPipe, O_CLOEXEC) != 0)
@@ -185,6 +213,25 @@ int main(int argc, char* argv[]) {
 
     xcb_window_t window = XCB_WINDOW_NONE;
     double mapMs = 0;
+    double damageMs = 0;
+    bool damaged = false;
+    if (watched != XCB_WINDOW_NONE) {
+        for (;;) {
+            const auto hash = windowHash(c, watched, watchedWidth, watchedHeight);
+            if (!hash)
+                giveUp("the watched window went away");
+            if (*hash != before)
+                break;
+            checkChild();
+            if (nowMs() - start > timeoutMs)
+                giveUp("the watched window did not change");
+            const timespec pause{0, 1000000};
+            nanosleep(&pause, nullptr);
+        }
+        window = watched;
+        damageMs = mapMs = nowMs() - start;
+        damaged = true;
+    }
     while (window == XCB_WINDOW_NONE) {
         std::unique_ptr<xcb_generic_event_t, FreeDeleter> event(xcb_poll_for_event(c));
         if (!event) {
@@ -216,12 +263,12 @@ int main(int argc, char* argv[]) {
         giveUp("the window went away");
     const int w = geometry->width;
     const int h = geometry->height;
-    double damageMs = 0;
-    for (;;) {
+    while (!damaged) {
         const auto a = pixel(c, window, 2, 2);
         const auto b = pixel(c, window, w - 3, h - 3);
         if (a && b && *a != 0 && *b != 0) {
             damageMs = nowMs() - start;
+            damaged = true;
             break;
         }
         checkChild();
