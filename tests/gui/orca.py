@@ -14,9 +14,10 @@ With --user-bus the session bus is the user's bus as systemd keeps it on a
 desktop: a socket in the runtime folder, and no address in the environment.
 
 With --wayland the program is a client of a weston nested in the X server,
-and has the keyboard from its start. Orca and the registry are on the X
-server, as on a desktop's Xwayland, and see none of the compositor's keys:
-Orca hears them only as the program tells them to the registry.
+and has the keyboard from its start. Orca and the registry know the
+compositor and are on the X server too, as on a desktop with Xwayland; they
+see none of the compositor's keys: Orca hears them only as the program
+tells them to the registry.
 
 Usage: orca.py [--user-bus | --wayland] PROGRAM
 """
@@ -372,6 +373,13 @@ def test():
         # that makes Orca's clicks and reads the keys) does so on this X server.
         subprocess.run(["dbus-update-activation-environment", f"DISPLAY={s.name}"], check=True)
         env = s.start_weston(*OUTPUT) if wayland else s.env()
+        # Orca and what the bus starts know the compositor, as in a Wayland
+        # desktop session (libatspi then makes Orca's clicks through the
+        # compositor's remote-desktop interface, which weston lacks).
+        desktop = {k: env[k] for k in ("WAYLAND_DISPLAY", "XDG_RUNTIME_DIR") if wayland}
+        if desktop:
+            subprocess.run(["dbus-update-activation-environment"] +
+                           [f"{k}={v}" for k, v in desktop.items()], check=True)
         env.pop("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", None)
         app = s.start_client(program, env) if wayland else s.start_app(program, env=env)
         orca = None
@@ -381,7 +389,7 @@ def test():
                          timeout=30)
                 if s.find_window() is not None:
                     fail("the program's window is on the X server, not weston's")
-            orca = Orca(s.work, s.env())
+            orca = Orca(s.work, s.env(desktop))
             play(s, orca, None if wayland else str(app.window.id))
         except (Failure, SystemExit) as stop:
             if orca is not None and getattr(stop, "code", 1) not in (None, 0):
