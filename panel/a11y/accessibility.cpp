@@ -608,7 +608,11 @@ void announce(QWidget* window, const QString& message) {
     if (!QAccessible::isActive()) // no one to tell
         return;
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-    QAccessibleAnnouncementEvent event(window, message);
+    // Told by the top-level window: under a title frame of the program's own
+    // the panel is a mere panel, and Orca 48 keeps one event of a kind from a
+    // panel in a tenth of a second, so the sale after the price went unheard;
+    // what a window tells it always takes.
+    QAccessibleAnnouncementEvent event(window->window(), message);
     QAccessible::updateAccessibility(&event);
 #else
     installFactory();

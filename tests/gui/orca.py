@@ -13,7 +13,13 @@ a blind user would miss; Orca is ended whatever happens.
 With --user-bus the session bus is the user's bus as systemd keeps it on a
 desktop: a socket in the runtime folder, and no address in the environment.
 
-Usage: orca.py [--user-bus] PROGRAM
+With --wayland the program is a client of a weston nested in the X server,
+and has the keyboard from its start. Orca and the registry know the
+compositor and are on the X server too, as on a desktop with Xwayland; they
+see none of the compositor's keys: Orca hears them only as the program
+tells them to the registry.
+
+Usage: orca.py [--user-bus | --wayland] PROGRAM
 """
 import json
 import os
@@ -29,7 +35,8 @@ import tty
 
 from gi.repository import Gio, GLib
 
-from harness import Failure, Session, end, fail, main, settled, start_group, wait_for
+from harness import (Failure, Session, end, fail, main, settled, start_group, wait_for,
+                     window_box)
 
 IDLE = "Vending Machine - Insert Money"
 # What Orca says, then maybe the voice and its settings: "{...}" right after
@@ -50,6 +57,8 @@ CHANGE_BOX = r"^Take your change:( Change)? read only text"
 # of its own modifier (Insert here), as Orca 43 writes them in its settings.
 DEFAULT_MODIFIER_MASK = 365
 ORCA_MODIFIER_MASK = 256
+# The size of weston's output with --wayland, at the X screen's top-left.
+OUTPUT = (800, 700)
 # What the test exits with when it cannot run here (CTest's SKIP_RETURN_CODE).
 SKIPPED = 77
 ISOLATED = ["unshare", "--map-current-user", "--pid", "--mount-proc", "--kill-child"]
@@ -215,7 +224,9 @@ def listeners_settled():
 
 def play(s, orca, window):
     """A purchase, Money Back and a sold-out selection, with Orca's keys on
-    the window `window` (its X id) of session `s`."""
+    the window `window` (its X id) of session `s`, which is given the X
+    focus once Orca listens; or, with `window` None, on the window of a
+    Wayland client that has the keyboard from its start."""
     def key(*keys):
         """Types each of `keys` ("a", or "a+b" held together) at a quick
         typist's pace, 60 ms from one key event to the next, without waiting
@@ -233,7 +244,8 @@ def play(s, orca, window):
 
     orca.hear("that it is on", r"^Screen reader on\.$", 20)
     listeners_settled()
-    subprocess.run(["xdotool", "windowfocus", "--sync", window], env=s.env(), check=True)
+    if window is not None:
+        subprocess.run(["xdotool", "windowfocus", "--sync", window], env=s.env(), check=True)
     focus = orca.hear("the window and its focused selection", r"Cola, \$1\.80", 10)
     print(f"Orca started after the window, and on the window says: {focus!r}")
 
@@ -355,17 +367,30 @@ def on_user_bus(command):
 
 def test():
     program = sys.argv[-1]
+    wayland = "--wayland" in sys.argv
     with Session() as s:
         # What the session bus starts (the accessibility bus, the registry
         # that makes Orca's clicks and reads the keys) does so on this X server.
         subprocess.run(["dbus-update-activation-environment", f"DISPLAY={s.name}"], check=True)
-        env = s.env()
+        env = s.start_weston(*OUTPUT) if wayland else s.env()
+        # Orca and what the bus starts know the compositor, as in a Wayland
+        # desktop session (libatspi then makes Orca's clicks through the
+        # compositor's remote-desktop interface, which weston lacks).
+        desktop = {k: env[k] for k in ("WAYLAND_DISPLAY", "XDG_RUNTIME_DIR") if wayland}
+        if desktop:
+            subprocess.run(["dbus-update-activation-environment"] +
+                           [f"{k}={v}" for k, v in desktop.items()], check=True)
         env.pop("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", None)
-        app = s.start_app(program, env=env)
+        app = s.start_client(program, env) if wayland else s.start_app(program, env=env)
         orca = None
         try:
-            orca = Orca(s.work, s.env())
-            play(s, orca, str(app.window.id))
+            if wayland:
+                wait_for("the window on weston's output", lambda: window_box(s, *OUTPUT),
+                         timeout=30)
+                if s.find_window() is not None:
+                    fail("the program's window is on the X server, not weston's")
+            orca = Orca(s.work, s.env(desktop))
+            play(s, orca, None if wayland else str(app.window.id))
         except (Failure, SystemExit) as stop:
             if orca is not None and getattr(stop, "code", 1) not in (None, 0):
                 # Kept where the test ran: the private directory goes with the test.
